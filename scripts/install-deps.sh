@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Pelorn need.
+# Idempotent and quick when everything is present: only missing packages are fetched.
+set -euo pipefail
+
+PACKAGES=(
+    # toolchain
+    cmake ninja-build g++ pkg-config make
+    # Qt 6 and libraries
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-websockets-dev
+    qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+    qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
+    libqt6svg6 qt6-qpa-plugins
+    libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev
+    # runtime
+    openssl dbus dbus-daemon
+    # test tools
+    python3-websockets python3-dbus python3-gi python3-dbusmock
+    avahi-daemon avahi-utils iproute2 zbar-tools
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+# Package lists may be stale or absent on a fresh machine.
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,4 @@
+#pragma once
+
+// Runs the companion; returns the process exit code.
+int runApplication(int argc, char *argv[]);

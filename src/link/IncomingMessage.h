@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/NotificationAction.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Everything the phone sends: one flat record; only `type` is required.
+struct IncomingMessage
+{
+    QString type;
+    std::optional<QString> id;
+    std::optional<QString> appName;
+    std::optional<QString> appPackage;
+    std::optional<QString> title;
+    std::optional<QString> text;
+    std::optional<double> timestamp; // milliseconds since the Unix epoch
+    std::optional<QList<NotificationAction>> actions;
+    std::optional<QString> url;
+    std::optional<qint64> batteryLevel;
+    std::optional<bool> isCharging;
+    std::optional<QString> imageData;
+    std::optional<QString> fileName;
+    std::optional<QString> callState;
+    std::optional<QString> phoneNumber;
+    std::optional<QString> contactName;
+
+    // Parses one message. Fails as a whole on text that is not UTF-8 JSON, not an object,
+    // lacks `type`, or has a present key of the wrong JSON type; `null` counts as absent and
+    // unknown keys are ignored. Never throws.
+    static std::optional<IncomingMessage> decode(const QByteArray &utf8);
+};

@@ -1,0 +1,183 @@
+#include "WebSocketServer.h"
+
+#include "IncomingMessage.h"
+#include "WebSocketServerDelegate.h"
+
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "store/NotificationStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QUuid>
+
+namespace {
+
+// Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
+std::optional<QByteArray> decodeStrictBase64(const QString &text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        const char c = ascii.at(i);
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                              || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        // Padding only in the last two places, and only as a tail.
+        const bool padding = c == '=' && i >= ascii.size() - 2
+                             && (i == ascii.size() - 1 || ascii.at(i + 1) == '=');
+        if (!alphabet && !padding)
+            return std::nullopt;
+        if (text.at(i).unicode() > 0x7f)
+            return std::nullopt;
+    }
+    auto result = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return *result;
+}
+
+// Runs `block` on the main thread later, in the order of posting.
+template<typename Block>
+void onMainThread(Block &&block)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<Block>(block),
+                              Qt::QueuedConnection);
+}
+
+} // namespace
+
+WebSocketServer::WebSocketServer(Preferences &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{}
+
+// Network side: placeholders until the listener lands.
+void WebSocketServer::start(NotificationStore *store)
+{
+    m_store = store;
+}
+
+void WebSocketServer::stop() {}
+
+void WebSocketServer::send(const OutgoingMessage &) {}
+
+bool WebSocketServer::hasConnections() const
+{
+    return false;
+}
+
+void WebSocketServer::closeStaleConnections(double) {}
+
+QString WebSocketServer::deviceIdentifier(Preferences &preferences)
+{
+    const std::optional<QString> stored = preferences.text(QStringLiteral("pelornDeviceId"));
+    if (stored && !stored->isEmpty())
+        return *stored;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    preferences.setText(QStringLiteral("pelornDeviceId"), id);
+    return id;
+}
+
+WebSocketServer::~WebSocketServer() = default;
+
+void WebSocketServer::setDelegate(WebSocketServerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateGuarded = !m_delegateObject.isNull();
+}
+
+void WebSocketServer::setStore(NotificationStore *store)
+{
+    m_store = store;
+}
+
+void WebSocketServer::handleMessage(const QString &text, const Reply &reply) const
+{
+    const std::optional<IncomingMessage> decoded = IncomingMessage::decode(text.toUtf8());
+    if (!decoded) {
+        Log::write(QStringLiteral("Failed to decode message: ") + text);
+        return;
+    }
+    const IncomingMessage &m = *decoded;
+
+    // Resolved on the main thread, inside each block, not when the block is queued.
+    const QPointer<NotificationStore> store = m_store;
+    const QPointer<QObject> delegateObject = m_delegateObject;
+    WebSocketServerDelegate *const delegatePtr = m_delegate;
+    const bool guarded = m_delegateGuarded;
+    const auto delegate = [delegateObject, delegatePtr, guarded]() -> WebSocketServerDelegate * {
+        // A delegate that is a QObject may be gone by now.
+        if (guarded && !delegateObject)
+            return nullptr;
+        return delegatePtr;
+    };
+
+    if (m.type == QLatin1String("notification_posted")) {
+        if (!m.id || !m.appName || !m.appPackage || !m.title || !m.text || !m.timestamp)
+            return;
+        PhoneNotification n;
+        n.id = *m.id;
+        n.appName = *m.appName;
+        n.appPackage = *m.appPackage;
+        n.title = *m.title;
+        n.text = *m.text;
+        n.timestamp = *m.timestamp / 1000.0;
+        n.actions = m.actions.value_or(QList<NotificationAction>());
+        n.url = m.url;
+        n = n.canonical();
+        onMainThread([store, delegate, n] {
+            if (store)
+                store->addNotification(n);
+            if (WebSocketServerDelegate *d = delegate())
+                d->didReceiveNotification(n);
+        });
+    } else if (m.type == QLatin1String("notification_removed")) {
+        if (!m.id)
+            return;
+        const QString id = *m.id;
+        onMainThread([store, delegate, id] {
+            if (store)
+                store->removeNotification(id);
+            if (WebSocketServerDelegate *d = delegate())
+                d->didRemoveNotification(id);
+        });
+    } else if (m.type == QLatin1String("battery_status")) {
+        if (!m.batteryLevel || !m.isCharging)
+            return;
+        const qint64 level = *m.batteryLevel;
+        const bool charging = *m.isCharging;
+        onMainThread([store, level, charging] {
+            if (store)
+                store->updateBattery(level, charging);
+        });
+    } else if (m.type == QLatin1String("call_state")) {
+        if (!m.callState)
+            return;
+        onMainThread([store, state = *m.callState, number = m.phoneNumber,
+                      contact = m.contactName] {
+            if (store)
+                store->updateCallState(state, number, contact);
+        });
+    } else if (m.type == QLatin1String("screenshot")) {
+        if (!m.imageData)
+            return;
+        const std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
+        if (!bytes)
+            return;
+        // Whole seconds, the fraction cut off.
+        const QString fileName = m.fileName.value_or(
+            QStringLiteral("screenshot_%1.png")
+                .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
+        onMainThread([delegate, data = *bytes, fileName] {
+            if (WebSocketServerDelegate *d = delegate())
+                d->didReceiveScreenshot(data, fileName);
+        });
+    } else if (m.type == QLatin1String("ping")) {
+        if (reply)
+            reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
+    } else {
+        Log::write(QStringLiteral("Unknown message type: ") + m.type);
+    }
+}

@@ -1,0 +1,39 @@
+#include "Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace Log {
+
+namespace {
+std::mutex &mutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+Sink &sink()
+{
+    static Sink s;
+    return s;
+}
+} // namespace
+
+void write(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::lock_guard lock(mutex());
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (sink())
+        sink()(line);
+}
+
+void setSink(Sink s)
+{
+    std::lock_guard lock(mutex());
+    sink() = std::move(s);
+}
+
+} // namespace Log

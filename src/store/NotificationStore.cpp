@@ -1,0 +1,485 @@
+#include "NotificationStore.h"
+
+#include "platform/Preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+bool newerFirst(const PhoneNotification &a, const PhoneNotification &b)
+{
+    return a.timestamp > b.timestamp;
+}
+
+QStringList sortedList(const QSet<QString> &set)
+{
+    QStringList list(set.cbegin(), set.cend());
+    list.sort();
+    return list;
+}
+
+QVariant optionalValue(const std::optional<QString> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+NotificationStore::NotificationStore(Preferences &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+    for (auto signal : {&NotificationStore::notificationsChanged,
+                        &NotificationStore::blockedAppsChanged,
+                        &NotificationStore::searchTextChanged,
+                        &NotificationStore::pinnedIdsChanged,
+                        &NotificationStore::seenAppsChanged}) {
+        connect(this, signal, this, &NotificationStore::listsChanged);
+    }
+
+    // Hidden apps survive a restart; pins never do.
+    loadBlockedApps();
+    loadPinnedIds();
+    if (!m_pinnedIds.isEmpty()) {
+        setPinnedIds({});
+        savePinnedIds();
+    }
+}
+
+NotificationStore::~NotificationStore() = default;
+
+void NotificationStore::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    emit searchTextChanged();
+}
+
+void NotificationStore::setFindingPhone(bool finding)
+{
+    m_isFindingPhone = finding;
+    emit isFindingPhoneChanged();
+}
+
+void NotificationStore::setRecentScreenshots(const QList<ReceivedScreenshot> &screenshots)
+{
+    m_recentScreenshots = screenshots;
+    emit recentScreenshotsChanged();
+}
+
+bool NotificationStore::isRingingTimerActive() const
+{
+    return m_ringingTimeoutTimer && m_ringingTimeoutTimer->isActive();
+}
+
+QList<PhoneNotification> NotificationStore::filteredNotifications() const
+{
+    QList<PhoneNotification> result;
+    result.reserve(m_notifications.size());
+    const bool searching = !m_searchText.isEmpty();
+    const QString query = canonicalText(m_searchText).toLower();
+    const auto matches = [&query](const QString &field) {
+        return canonicalText(field).toLower().contains(query);
+    };
+    for (const PhoneNotification &n : m_notifications) {
+        if (m_blockedApps.contains(n.appPackage))
+            continue;
+        if (searching && !matches(n.appName) && !matches(n.title) && !matches(n.text))
+            continue;
+        result.append(n);
+    }
+    return result;
+}
+
+QList<NotificationGroup> NotificationStore::groupedNotifications() const
+{
+    QList<PhoneNotification> pinned;
+    QList<NotificationGroup> groups;
+    QHash<QString, qsizetype> groupIndex;
+
+    for (const PhoneNotification &n : filteredNotifications()) {
+        if (m_pinnedIds.contains(n.id)) {
+            pinned.append(n);
+            continue;
+        }
+        auto it = groupIndex.constFind(n.appPackage);
+        if (it == groupIndex.cend()) {
+            it = groupIndex.insert(n.appPackage, groups.size());
+            groups.append({m_seenApps.value(n.appPackage, n.appPackage), n.appPackage, {}});
+        }
+        groups[*it].notifications.append(n);
+    }
+
+    for (NotificationGroup &group : groups)
+        std::stable_sort(group.notifications.begin(), group.notifications.end(), newerFirst);
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const NotificationGroup &a, const NotificationGroup &b) {
+                         return a.notifications.first().timestamp
+                                > b.notifications.first().timestamp;
+                     });
+
+    if (!pinned.isEmpty()) {
+        std::stable_sort(pinned.begin(), pinned.end(), newerFirst);
+        groups.prepend({QStringLiteral("Pinned"), QString::fromLatin1(NotificationGroup::pinnedKey),
+                        pinned});
+    }
+    return groups;
+}
+
+void NotificationStore::addNotification(const PhoneNotification &notification)
+{
+    if (hop([this, notification] { addNotification(notification); }))
+        return;
+
+    const PhoneNotification n = notification.canonical();
+
+    m_seenApps.insert(n.appPackage, n.appName);
+    emit seenAppsChanged();
+
+    m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
+    m_notifications.prepend(n);
+    // The oldest arrivals leave, pinned or not; their pins wait for the next pruning.
+    if (m_notifications.size() > maxNotifications)
+        m_notifications.resize(maxNotifications);
+    emit notificationsChanged();
+
+    setUnreadCount(m_unreadCount + 1);
+}
+
+void NotificationStore::removeNotification(const QString &id)
+{
+    const QString key = canonicalText(id);
+    // The pin test runs on the store's thread too: reading the set elsewhere would race.
+    if (hop([this, key] { removeNotification(key); }))
+        return;
+    if (m_pinnedIds.contains(key))
+        return;
+
+    const qsizetype removed = m_notifications.removeIf(
+        [&key](const PhoneNotification &e) { return e.id == key; });
+    emit notificationsChanged();
+    if (removed > 0 && m_unreadCount >= 1)
+        setUnreadCount(m_unreadCount - 1);
+    prunePinnedIds();
+}
+
+void NotificationStore::clearAll()
+{
+    if (hop([this] { clearAll(); }))
+        return;
+
+    m_notifications.removeIf(
+        [this](const PhoneNotification &e) { return !m_pinnedIds.contains(e.id); });
+    emit notificationsChanged();
+    setUnreadCount(0);
+    prunePinnedIds();
+}
+
+QStringList NotificationStore::removeNotifications(const QString &forApp)
+{
+    if (QThread::currentThread() != thread()) {
+        QStringList ids;
+        QMetaObject::invokeMethod(
+            this, [this, &ids, forApp] { ids = removeNotifications(forApp); },
+            Qt::BlockingQueuedConnection);
+        return ids;
+    }
+
+    const QString package = canonicalText(forApp);
+    const auto removable = [this, &package](const PhoneNotification &e) {
+        return e.appPackage == package && !m_pinnedIds.contains(e.id);
+    };
+    QStringList ids;
+    for (const PhoneNotification &n : std::as_const(m_notifications)) {
+        if (removable(n))
+            ids.append(n.id);
+    }
+    m_notifications.removeIf(removable);
+    emit notificationsChanged();
+    setUnreadCount(std::max<qint64>(0, m_unreadCount - ids.size()));
+    return ids;
+}
+
+void NotificationStore::markAllRead()
+{
+    if (hop([this] { markAllRead(); }))
+        return;
+    setUnreadCount(0);
+}
+
+void NotificationStore::setServerListening(bool listening)
+{
+    if (hop([this, listening] { setServerListening(listening); }))
+        return;
+    m_isServerListening = listening;
+    emit isServerListeningChanged();
+}
+
+void NotificationStore::setWebSocketConnected(bool connected)
+{
+    if (hop([this, connected] { setWebSocketConnected(connected); }))
+        return;
+    m_wsConnected = connected;
+    updateConnectionState();
+}
+
+void NotificationStore::setBluetoothConnected(bool connected)
+{
+    if (hop([this, connected] { setBluetoothConnected(connected); }))
+        return;
+    m_bleConnected = connected;
+    updateConnectionState();
+}
+
+void NotificationStore::updateConnectionState()
+{
+    bool connected = false;
+    PhoneTransport transport = PhoneTransport::none;
+    if (m_wsConnected) {
+        connected = true;
+        transport = PhoneTransport::websocket;
+    } else if (m_bleConnected) {
+        connected = true;
+        transport = PhoneTransport::bluetooth;
+    }
+
+    m_isPhoneConnected = connected;
+    emit isPhoneConnectedChanged();
+    m_activeTransport = transport;
+    emit activeTransportChanged();
+
+    // The battery of a disconnected phone is never shown.
+    if (!connected) {
+        m_batteryLevel.reset();
+        emit batteryLevelChanged();
+        m_isCharging = false;
+        emit isChargingChanged();
+    }
+}
+
+void NotificationStore::updateBattery(qint64 level, bool isCharging)
+{
+    if (hop([this, level, isCharging] { updateBattery(level, isCharging); }))
+        return;
+    m_batteryLevel = level;
+    emit batteryLevelChanged();
+    m_isCharging = isCharging;
+    emit isChargingChanged();
+}
+
+void NotificationStore::updateCallState(const QString &state,
+                                        const std::optional<QString> &phoneNumber,
+                                        const std::optional<QString> &contactName)
+{
+    if (hop([=, this] { updateCallState(state, phoneNumber, contactName); }))
+        return;
+
+    // Every report cancels a pending time-out, whatever it says.
+    if (m_ringingTimeoutTimer) {
+        m_ringingTimeoutTimer->stop();
+        m_ringingTimeoutTimer->deleteLater();
+        m_ringingTimeoutTimer = nullptr;
+    }
+
+    if (state == QLatin1String("idle")) {
+        m_incomingCallState.reset();
+        emit incomingCallStateChanged();
+        m_incomingCallNumber.reset();
+        emit incomingCallNumberChanged();
+        m_incomingCallContact.reset();
+        emit incomingCallContactChanged();
+        return;
+    }
+
+    if (state == QLatin1String("missed")) {
+        m_incomingCallState = state;
+        emit incomingCallStateChanged();
+        m_incomingCallNumber = phoneNumber;
+        emit incomingCallNumberChanged();
+        m_incomingCallContact = contactName;
+        emit incomingCallContactChanged();
+        return;
+    }
+
+    m_incomingCallState = state;
+    emit incomingCallStateChanged();
+    // A report without a number or name keeps what an earlier report said.
+    if (phoneNumber) {
+        m_incomingCallNumber = phoneNumber;
+        emit incomingCallNumberChanged();
+    }
+    if (contactName) {
+        m_incomingCallContact = contactName;
+        emit incomingCallContactChanged();
+    }
+
+    if (state == QLatin1String("ringing")) {
+        m_ringingTimeoutTimer = new QTimer(this);
+        m_ringingTimeoutTimer->setSingleShot(true);
+        connect(m_ringingTimeoutTimer, &QTimer::timeout, this,
+                &NotificationStore::onRingingTimeout);
+        m_ringingTimeoutTimer->start(m_ringingTimeout);
+    }
+}
+
+void NotificationStore::onRingingTimeout()
+{
+    // The caller's number and name stay for the missed-call banner.
+    if (m_incomingCallState == QLatin1String("ringing")) {
+        m_incomingCallState = QStringLiteral("missed");
+        emit incomingCallStateChanged();
+    }
+}
+
+void NotificationStore::addScreenshot(const QString &fileName, const QString &filePath)
+{
+    if (hop([this, fileName, filePath] { addScreenshot(fileName, filePath); }))
+        return;
+
+    m_recentScreenshots.prepend({QUuid::createUuid(), fileName, filePath, currentUnixTime()});
+    if (m_recentScreenshots.size() > maxScreenshots)
+        m_recentScreenshots.resize(maxScreenshots);
+    emit recentScreenshotsChanged();
+}
+
+void NotificationStore::setUnreadCount(qint64 count)
+{
+    m_unreadCount = std::max<qint64>(0, count);
+    emit unreadCountChanged();
+}
+
+void NotificationStore::setPinnedIds(const QSet<QString> &ids)
+{
+    m_pinnedIds = ids;
+    emit pinnedIdsChanged();
+}
+
+void NotificationStore::setBlockedApps(const QSet<QString> &packages)
+{
+    m_blockedApps = packages;
+    emit blockedAppsChanged();
+}
+
+void NotificationStore::togglePinned(const QString &id)
+{
+    const QString key = canonicalText(id);
+    QSet<QString> ids = m_pinnedIds;
+    if (!ids.remove(key))
+        ids.insert(key);
+    setPinnedIds(ids);
+    savePinnedIds();
+}
+
+void NotificationStore::toggleBlockedApp(const QString &package)
+{
+    const QString key = canonicalText(package);
+    QSet<QString> packages = m_blockedApps;
+    if (!packages.remove(key))
+        packages.insert(key);
+    setBlockedApps(packages);
+    saveBlockedApps();
+}
+
+std::optional<QSet<QString>> NotificationStore::loadSet(const Preferences &preferences,
+                                                        const QString &key)
+{
+    const std::optional<QByteArray> bytes = preferences.data(key);
+    if (!bytes)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QSet<QString> set;
+    for (const QJsonValue &value : document.array()) {
+        if (!value.isString())
+            return std::nullopt;
+        set.insert(canonicalText(value.toString()));
+    }
+    return set;
+}
+
+void NotificationStore::saveSet(const QSet<QString> &set, const QString &key)
+{
+    const QJsonArray array = QJsonArray::fromStringList(sortedList(set));
+    m_preferences.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void NotificationStore::loadPinnedIds()
+{
+    if (const auto ids = loadSet(m_preferences, pinnedIdsKey))
+        setPinnedIds(*ids);
+}
+
+void NotificationStore::savePinnedIds()
+{
+    saveSet(m_pinnedIds, pinnedIdsKey);
+}
+
+void NotificationStore::loadBlockedApps()
+{
+    if (const auto packages = loadSet(m_preferences, blockedAppsKey))
+        setBlockedApps(*packages);
+}
+
+void NotificationStore::saveBlockedApps()
+{
+    saveSet(m_blockedApps, blockedAppsKey);
+}
+
+void NotificationStore::prunePinnedIds()
+{
+    QSet<QString> current;
+    for (const PhoneNotification &n : std::as_const(m_notifications))
+        current.insert(n.id);
+    QSet<QString> kept;
+    for (const QString &id : std::as_const(m_pinnedIds)) {
+        if (current.contains(id))
+            kept.insert(id);
+    }
+    if (kept.size() == m_pinnedIds.size())
+        return;
+    setPinnedIds(kept);
+    savePinnedIds();
+}
+
+QVariant NotificationStore::batteryLevelValue() const
+{
+    return m_batteryLevel ? QVariant(*m_batteryLevel) : QVariant();
+}
+
+QStringList NotificationStore::blockedAppList() const
+{
+    return sortedList(m_blockedApps);
+}
+
+QVariant NotificationStore::incomingCallStateValue() const
+{
+    return optionalValue(m_incomingCallState);
+}
+
+QVariant NotificationStore::incomingCallNumberValue() const
+{
+    return optionalValue(m_incomingCallNumber);
+}
+
+QVariant NotificationStore::incomingCallContactValue() const
+{
+    return optionalValue(m_incomingCallContact);
+}
+
+QStringList NotificationStore::pinnedIdList() const
+{
+    return sortedList(m_pinnedIds);
+}
+
+QVariantMap NotificationStore::seenAppMap() const
+{
+    QVariantMap map;
+    for (auto it = m_seenApps.cbegin(); it != m_seenApps.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}

@@ -1,0 +1,47 @@
+#include "PhoneNotification.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+QString canonicalText(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+double currentUnixTime()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+QString PhoneNotification::timeAgo() const
+{
+    return timeAgo(timestamp, currentUnixTime());
+}
+
+QString PhoneNotification::timeAgo(double timestamp, double now)
+{
+    const double seconds = now - timestamp;
+    // Also covers NaN and timestamps in the future.
+    if (!(seconds >= 60))
+        return QStringLiteral("now");
+    if (seconds < 3600)
+        return QString::number(qint64(std::trunc(seconds / 60))) + QStringLiteral("m ago");
+    if (seconds < 86400)
+        return QString::number(qint64(std::trunc(seconds / 3600))) + QStringLiteral("h ago");
+    const double days = std::trunc(seconds / 86400);
+    // A timestamp far in the past must not overflow the conversion.
+    if (days > 1e15)
+        return QString::number(days, 'f', 0) + QStringLiteral("d ago");
+    return QString::number(qint64(days)) + QStringLiteral("d ago");
+}
+
+PhoneNotification PhoneNotification::canonical() const
+{
+    PhoneNotification copy = *this;
+    copy.id = canonicalText(id);
+    copy.appPackage = canonicalText(appPackage);
+    for (NotificationAction &action : copy.actions)
+        action.id = canonicalText(action.id);
+    return copy;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "NotificationAction.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// A notification mirrored from the phone. Its identity is `id`.
+struct PhoneNotification
+{
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString appName MEMBER appName CONSTANT)
+    Q_PROPERTY(QString appPackage MEMBER appPackage CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(double timestamp MEMBER timestamp CONSTANT)
+    Q_PROPERTY(QList<NotificationAction> actions MEMBER actions CONSTANT)
+    Q_PROPERTY(QString url READ urlText CONSTANT)
+    Q_PROPERTY(QString timeAgo READ timeAgo CONSTANT)
+
+public:
+    QString id;
+    QString appName;
+    QString appPackage;
+    QString title;
+    QString text;
+    double timestamp = 0; // seconds since the Unix epoch
+    QList<NotificationAction> actions;
+    std::optional<QString> url;
+
+    // Relative age ("now", "5m ago", "3h ago", "2d ago") at the moment of reading.
+    QString timeAgo() const;
+    static QString timeAgo(double timestamp, double now);
+
+    QString urlText() const { return url.value_or(QString()); }
+
+    // Texts that identify (id, package, action ids) in Unicode normalisation form C, so that
+    // canonically equivalent texts compare equal.
+    PhoneNotification canonical() const;
+
+    friend bool operator==(const PhoneNotification &, const PhoneNotification &) = default;
+};
+
+Q_DECLARE_METATYPE(PhoneNotification)
+
+// Unicode normalisation form C: the one spelling of canonically equivalent texts.
+QString canonicalText(const QString &text);
+
+// Seconds since the Unix epoch, with the fraction.
+double currentUnixTime();

@@ -1,0 +1,7 @@
+#include "UpdateChecker.h"
+
+UpdateChecker &UpdateChecker::shared()
+{
+    static UpdateChecker checker;
+    return checker;
+}

@@ -1,0 +1,1 @@
+// The panel views land here.
