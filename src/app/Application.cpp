@@ -1,48 +1,128 @@
 #include "Application.h"
 
+#include "AppDelegate.h"
+#include "ControlService.h"
+#include "LogAlertPresenter.h"
+#include "MessageBoxAlertPresenter.h"
+#include "TerminationSignals.h"
+#include "TransportLinks.h"
+
+#include "platform/DBusSystemNotifier.h"
 #include "platform/Log.h"
 #include "platform/SettingsPreferences.h"
-#include "store/NotificationStore.h"
+#include "update/UpdateChecker.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QApplication>
+#include <QDBusMessage>
+#include <QDesktopServices>
 
 namespace {
-int signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+constexpr int forwardTimeoutMs = 5000;
+
+bool hasDisplay()
 {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
+
+// The pelorn: link among the arguments (the desktop passes one when a link is opened).
+QString pelornUrlArgument(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1String("pelorn:"), Qt::CaseInsensitive))
+            return arguments.at(i);
+    }
+    return {};
+}
+
+void forwardToRunningInstance(const QDBusConnection &bus, const QString &url)
+{
+    if (url.isEmpty()) {
+        Log::write(QStringLiteral("Pelorn is already running"));
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        ControlService::serviceName, ControlService::objectPath, ControlService::interfaceName,
+        QStringLiteral("OpenURL"));
+    call << url;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, forwardTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        Log::write(QStringLiteral("Pelorn is already running but did not take the link: ")
+                   + reply.errorMessage());
+    } else {
+        Log::write(QStringLiteral("Pelorn is already running; the link was handed to it"));
+    }
+}
+
+AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless)
+{
+    AppServices services;
+    services.notifier = std::make_unique<DBusSystemNotifier>(bus, QStringLiteral("Pelorn"),
+                                                             QStringLiteral("pelorn"));
+    if (headless)
+        services.alerts = std::make_unique<LogAlertPresenter>();
+    else
+        services.alerts = std::make_unique<MessageBoxAlertPresenter>();
+    services.makeLinks = [&preferences] { return std::make_unique<TransportLinks>(preferences); };
+    // MERGE-SEAM(update): hand the checker its presenter (alerts, or the log when headless).
+    services.startUpdateChecks = [] { UpdateChecker::shared().startPeriodicChecks(); };
+    services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
+    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return services;
+}
+
 } // namespace
 
 int runApplication(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName("Pelorn");
-    QCoreApplication::setOrganizationName("Pelorn");
-    QCoreApplication::setApplicationVersion(PELORN_VERSION);
+    // Without a display Pelorn still mirrors, notifies and answers on the bus.
+    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelorn"));
+    QApplication::setOrganizationName(QStringLiteral("Pelorn"));
+    QApplication::setApplicationVersion(QStringLiteral(PELORN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("pelorn"));
+    // Pelorn lives in the tray: closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString platform = QGuiApplication::platformName();
+    const bool headless = platform == QLatin1String("offscreen")
+                          || platform == QLatin1String("minimal");
+    if (headless) {
+        Log::write(QStringLiteral("Pelorn runs headless (no display): no tray icon or windows, "
+                                  "alerts go to this log"));
+    }
 
     SettingsPreferences preferences;
-    NotificationStore store(preferences);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    AppDelegate delegate(preferences, liveServices(preferences, bus, headless));
 
-    // Ctrl-C and SIGTERM end the event loop through a socket pair, the async-signal-safe way.
-    ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe);
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        QCoreApplication::quit();
-    });
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    if (delegate.registerURLHandler(bus) == AppDelegate::Registration::alreadyRunning) {
+        forwardToRunningInstance(bus, pelornUrlArgument(QApplication::arguments()));
+        return 0;
+    }
 
-    Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
-                   .arg(QCoreApplication::applicationVersion()));
-    return app.exec();
+    // From here on, Ctrl-C and SIGTERM end Pelorn through its termination sequence; a
+    // signal that arrives during the launch (the welcome may wait for the user) is kept.
+    bool terminationRequested = false;
+    TerminationSignals signalWatcher;
+    QObject::connect(&signalWatcher, &TerminationSignals::received, &app,
+                     [&terminationRequested] {
+                         terminationRequested = true;
+                         QCoreApplication::quit();
+                     });
+
+    delegate.applicationDidFinishLaunching();
+    delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
+
+    if (!terminationRequested) {
+        Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
+                       .arg(QApplication::applicationVersion()));
+        QApplication::exec();
+    }
+    delegate.applicationWillTerminate();
+    return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A modal message to the user with one or more buttons.
+struct Alert
+{
+    enum class Style { informational, warning };
+
+    Style style = Style::informational;
+    QString messageText;
+    QString informativeText;
+    QStringList buttons; // in the order shown; the first is the default
+};
+
+// Shows alerts. The desktop shows dialogs; without a display they go to the log.
+class AlertPresenter
+{
+public:
+    // Returned when nobody could answer (no display).
+    static constexpr int noAnswer = -1;
+
+    virtual ~AlertPresenter() = default;
+
+    // Shows `alert` and waits until it is answered; returns the index of the chosen button.
+    virtual int runModal(const Alert &alert) = 0;
+};

@@ -1,0 +1,352 @@
+#include "AppDelegate.h"
+
+#include "ControlService.h"
+#include "ScreenshotSaver.h"
+
+#include "link/OutgoingMessage.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "store/NotificationStore.h"
+
+#include <QDBusConnectionInterface>
+#include <QEventLoop>
+#include <QUrl>
+
+namespace {
+
+OutgoingMessage dismissMessage(const QString &id)
+{
+    return {QStringLiteral("dismiss"), id, std::nullopt, std::nullopt};
+}
+
+OutgoingMessage plainMessage(const QString &type)
+{
+    return {type, std::nullopt, std::nullopt, std::nullopt};
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_services(std::move(services))
+    , m_referral(preferences, m_services.openUrl)
+{
+    m_findPhoneTimer.setSingleShot(true);
+    m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
+    connect(&m_findPhoneTimer, &QTimer::timeout, this, &AppDelegate::onFindPhoneTimeout);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+Alert AppDelegate::welcomeAlert()
+{
+    Alert alert;
+    alert.style = Alert::Style::informational;
+    alert.messageText = QStringLiteral("Welcome to Pelorn!");
+    alert.informativeText = QStringLiteral(
+        "Pelorn creates a secure, encrypted connection between your Android phone and this "
+        "Mac so your notifications stay private.\n\n"
+        "The encryption key is created once and kept in Pelorn's data folder in your home "
+        "directory, so there is nothing more to set up.");
+    alert.buttons = {QStringLiteral("Got it")};
+    return alert;
+}
+
+AppDelegate::Registration AppDelegate::registerURLHandler(const QDBusConnection &bus)
+{
+    if (!bus.isConnected() || !bus.interface()) {
+        Log::write(QStringLiteral("No session bus, so no control interface and no single "
+                                  "instance: ")
+                   + bus.lastError().message());
+        return Registration::noBus;
+    }
+    // The object goes on the bus before the name, so that whoever sees the name can call it.
+    auto control = std::make_unique<ControlService>(*this);
+    if (!control->registerObject(bus)) {
+        Log::write(QStringLiteral("Could not put the control interface on the session bus"));
+        return Registration::noBus;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus.interface()->registerService(ControlService::serviceName,
+                                         QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_control = std::move(control);
+        return Registration::registered;
+    }
+    control->unregisterObject();
+    if (reply.isValid())
+        return Registration::alreadyRunning;
+    Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
+               + QStringLiteral(": ") + reply.error().message());
+    return Registration::noBus;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // Step one, the pelorn: link handler, is registerURLHandler(): it decides whether this
+    // process stays at all and so runs before anything is built.
+
+    if (m_services.notifier) {
+        m_services.notifier->requestAuthorization([](const std::optional<QString> &error) {
+            if (error)
+                Log::write(QStringLiteral("Notification permission error: ") + *error);
+        });
+    }
+
+    m_store = std::make_unique<NotificationStore>(m_preferences);
+    if (m_control)
+        m_control->attachStore(m_store.get());
+
+    setupStatusItem();
+    showWelcomeIfFirstLaunch();
+
+    if (m_services.makeLinks) {
+        m_links = m_services.makeLinks();
+        if (m_links)
+            m_links->start(m_store.get(), this);
+    }
+
+    if (m_services.startUpdateChecks)
+        m_services.startUpdateChecks();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    Log::write(QStringLiteral("Pelorn terminating — sending graceful close frames before exit"));
+    if (m_links)
+        m_links->stop();
+    // The links close on their own threads. The main thread waits here, but keeps serving
+    // its queue: a link thread that hands work to the main thread must not stall on it.
+    QEventLoop wait;
+    QTimer::singleShot(m_terminationWait, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AppDelegate::sendToPhone(const OutgoingMessage &message)
+{
+    if (!m_links)
+        return;
+    if (m_links->hasWebSocketConnection())
+        m_links->sendOverWebSocket(message);
+    else if (m_links->hasBluetooth())
+        m_links->sendOverBluetooth(message);
+}
+
+void AppDelegate::dismissNotification(const QString &id)
+{
+    if (m_store)
+        m_store->removeNotification(id);
+    // Sub-notifications exist on this side only; the phone has nothing to dismiss.
+    if (id.contains(QLatin1String("_sub_")))
+        return;
+    sendToPhone(dismissMessage(id));
+}
+
+void AppDelegate::clearAllNotifications()
+{
+    if (!m_store)
+        return;
+    QStringList ids;
+    for (const PhoneNotification &n : m_store->notifications()) {
+        if (!m_store->pinnedIds().contains(n.id))
+            ids.append(n.id);
+    }
+    m_store->clearAll();
+    for (const QString &id : std::as_const(ids))
+        sendToPhone(dismissMessage(id));
+}
+
+void AppDelegate::clearApp(const QString &appPackage)
+{
+    if (!m_store)
+        return;
+    const QStringList ids = m_store->removeNotifications(appPackage);
+    for (const QString &id : ids)
+        sendToPhone(dismissMessage(id));
+}
+
+void AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
+                                const std::optional<QString> &replyText)
+{
+    Log::write(QStringLiteral("Executing action: ") + action.label
+               + QStringLiteral(" on notification: ") + notificationId
+               + QStringLiteral(", reply: ") + replyText.value_or(QStringLiteral("none")));
+    sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
+}
+
+void AppDelegate::findPhone()
+{
+    if (m_store)
+        m_store->setFindingPhone(true);
+    sendToPhone(plainMessage(QStringLiteral("find_phone")));
+    m_findPhoneTimer.start();
+}
+
+void AppDelegate::stopFindPhone()
+{
+    m_findPhoneTimer.stop();
+    if (m_store)
+        m_store->setFindingPhone(false);
+    sendToPhone(plainMessage(QStringLiteral("stop_find_phone")));
+}
+
+void AppDelegate::onFindPhoneTimeout()
+{
+    // The phone stops ringing by itself; it is not told.
+    if (m_store)
+        m_store->setFindingPhone(false);
+}
+
+void AppDelegate::setFindPhoneTimeout(std::chrono::milliseconds timeout)
+{
+    m_findPhoneTimer.setInterval(timeout);
+}
+
+void AppDelegate::togglePin(const QString &id)
+{
+    if (m_store)
+        m_store->togglePinned(id);
+}
+
+void AppDelegate::acceptCall()
+{
+    sendToPhone(plainMessage(QStringLiteral("accept_call")));
+}
+
+void AppDelegate::rejectCall()
+{
+    sendToPhone(plainMessage(QStringLiteral("reject_call")));
+}
+
+void AppDelegate::dismissMissedCall()
+{
+    if (m_store)
+        m_store->updateCallState(QStringLiteral("idle"), std::nullopt, std::nullopt);
+}
+
+void AppDelegate::checkForUpdates()
+{
+    if (m_services.checkForUpdates)
+        m_services.checkForUpdates();
+}
+
+void AppDelegate::showReferral()
+{
+    m_referral.openWindow();
+}
+
+void AppDelegate::handleURL(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return;
+    if (url.scheme().compare(QLatin1String("pelorn"), Qt::CaseInsensitive) != 0)
+        return;
+    const QString host = url.host().toLower();
+    // Split before decoding, so that an escaped slash stays inside its component.
+    const QStringList components = url.path(QUrl::FullyEncoded)
+                                       .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString code = components.isEmpty()
+                             ? QString()
+                             : QUrl::fromPercentEncoding(components.first().toUtf8());
+    if (host == QLatin1String("refer") && !code.isEmpty())
+        m_referral.acceptCode(code);
+}
+
+void AppDelegate::postSystemNotification(const PhoneNotification &notification)
+{
+    if (isPelornWindowVisible() || !m_services.notifier)
+        return;
+    const QString body = notification.title.isEmpty()
+                             ? notification.text
+                             : notification.title + QStringLiteral(": ") + notification.text;
+    m_services.notifier->post(notification.id, notification.appName, body,
+                              [](const std::optional<QString> &error) {
+                                  if (error) {
+                                      Log::write(QStringLiteral("Failed to schedule "
+                                                                "notification: ")
+                                                 + *error);
+                                  }
+                              });
+}
+
+bool AppDelegate::isPelornWindowVisible() const
+{
+    return (m_menuPanel && m_menuPanel->isVisible())
+           || (m_floatingWindow && m_floatingWindow->isVisible());
+}
+
+void AppDelegate::didReceiveNotification(const PhoneNotification &notification)
+{
+    postSystemNotification(notification);
+}
+
+void AppDelegate::didRemoveNotification(const QString &)
+{
+    // The desktop notification stays: it is the desktop's to expire.
+}
+
+void AppDelegate::didReceiveScreenshot(const QByteArray &imageData, const QString &fileName)
+{
+    ScreenshotSaver::save(imageData, fileName, m_store.get());
+}
+
+void AppDelegate::showWelcomeIfFirstLaunch()
+{
+    if (m_preferences.boolean(hasLaunchedBeforeKey).value_or(false))
+        return;
+    // Written first: a launch killed while the welcome is open never shows it again.
+    m_preferences.setBoolean(hasLaunchedBeforeKey, true);
+    if (m_services.alerts)
+        m_services.alerts->runModal(welcomeAlert());
+}
+
+void AppDelegate::setupStatusItem()
+{
+    // MERGE-SEAM(tray): the status item, its menu and the panel are created here. The
+    // subscriptions below already follow the store; the icon and badge updates are no-ops
+    // until there is a status item.
+    if (!m_store)
+        return;
+    NotificationStore *store = m_store.get();
+    m_cancellables.push_back(connect(store, &NotificationStore::notificationsChanged, this,
+                                     &AppDelegate::updateStatusIcon));
+    const auto unreadCountChanged = [this, store] {
+        const qint64 count = store->unreadCount();
+        QMetaObject::invokeMethod(this, [this, count] { updateBadge(count); },
+                                  Qt::QueuedConnection);
+    };
+    m_cancellables.push_back(connect(store, &NotificationStore::unreadCountChanged, this,
+                                     unreadCountChanged));
+    const auto callStateChanged = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                updateStatusIcon();
+                if (m_store)
+                    updateBadge(m_store->unreadCount());
+            },
+            Qt::QueuedConnection);
+    };
+    m_cancellables.push_back(connect(store, &NotificationStore::incomingCallStateChanged, this,
+                                     callStateChanged));
+
+    // Each subscription starts with the current value.
+    updateStatusIcon();
+    unreadCountChanged();
+    callStateChanged();
+}
+
+void AppDelegate::updateStatusIcon()
+{
+    // Without a status item there is nothing to draw.
+}
+
+void AppDelegate::updateBadge(qint64)
+{
+    // Without a status item there is no badge.
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "AppServices.h"
+#include "ReferralSharing.h"
+
+#include "link/WebSocketServerDelegate.h"
+#include "store/NotificationAction.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ControlService;
+class NotificationStore;
+class Preferences;
+struct OutgoingMessage;
+struct PhoneNotification;
+
+// The application shell: owns every long-lived part of Pelorn, starts and stops them, and
+// turns what the user does into messages for the phone. Lives on the main thread.
+class AppDelegate : public QObject, public WebSocketServerDelegate
+{
+    Q_OBJECT
+
+public:
+    enum class Registration { registered, alreadyRunning, noBus };
+
+    static inline const QString hasLaunchedBeforeKey =
+        QStringLiteral("com.pelorn.hasLaunchedBefore");
+    static constexpr std::chrono::milliseconds defaultFindPhoneTimeout{30'000};
+    static constexpr std::chrono::milliseconds defaultTerminationWait{500};
+
+    // `preferences` must outlive the delegate.
+    AppDelegate(Preferences &preferences, AppServices services, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The first-launch welcome.
+    static Alert welcomeAlert();
+
+    // Launch, step one: puts the control interface on `bus` and takes Pelorn's well-known
+    // name there, through which pelorn: links and commands reach this process. Reports
+    // whether another Pelorn already holds the name; the caller then hands over and leaves.
+    Registration registerURLHandler(const QDBusConnection &bus);
+    // The rest of the launch sequence; on the first launch it waits for the welcome.
+    void applicationDidFinishLaunching();
+    // Stops both links and gives their threads time to send the close frames.
+    void applicationWillTerminate();
+
+    // Hands a message to the preferred link: WebSocket while a phone is connected there,
+    // otherwise Bluetooth, otherwise nowhere.
+    void sendToPhone(const OutgoingMessage &message);
+
+    // Phone actions, as the views and the control interface call them.
+    void dismissNotification(const QString &id);
+    void clearAllNotifications();
+    void clearApp(const QString &appPackage);
+    void executeAction(const QString &notificationId, const NotificationAction &action,
+                       const std::optional<QString> &replyText);
+    void findPhone();
+    void stopFindPhone();
+    void togglePin(const QString &id);
+    void acceptCall();
+    void rejectCall();
+    void dismissMissedCall();
+
+    void checkForUpdates();
+    // Opens the invitation page of referral sharing.
+    void showReferral();
+    // A pelorn: link; only pelorn://refer/CODE does something.
+    void handleURL(const QString &text);
+
+    // A desktop notification for a new phone notification, unless a Pelorn window shows it.
+    void postSystemNotification(const PhoneNotification &notification);
+
+    // WebSocketServerDelegate.
+    void didReceiveNotification(const PhoneNotification &notification) override;
+    void didRemoveNotification(const QString &id) override;
+    void didReceiveScreenshot(const QByteArray &imageData, const QString &fileName) override;
+
+    NotificationStore *store() const { return m_store.get(); }
+    PhoneLinks *links() const { return m_links.get(); }
+    // MERGE-SEAM(lan-discovery): the pairing screen's ContentViewModel (address and QR code,
+    // refreshed off the main thread) is created in launch step three once it exists.
+    QObject *contentViewModel() const { return m_contentViewModel.get(); }
+
+    // Tests shorten the waits.
+    void setFindPhoneTimeout(std::chrono::milliseconds timeout);
+    void setTerminationWait(std::chrono::milliseconds wait) { m_terminationWait = wait; }
+
+private:
+    void setupStatusItem();
+    void updateStatusIcon();
+    void updateBadge(qint64 unreadCount);
+    bool isPelornWindowVisible() const;
+    void showWelcomeIfFirstLaunch();
+    void onFindPhoneTimeout();
+
+    Preferences &m_preferences;
+    AppServices m_services;
+    ReferralSharing m_referral;
+
+    // Filled by the status item and its windows.
+    QPointer<QWindow> m_menuPanel;
+    QPointer<QWindow> m_floatingWindow;
+
+    std::unique_ptr<NotificationStore> m_store;
+    std::unique_ptr<QObject> m_contentViewModel;
+    std::unique_ptr<PhoneLinks> m_links;
+
+    QTimer m_findPhoneTimer;
+    std::chrono::milliseconds m_terminationWait = defaultTerminationWait;
+    // The store subscriptions of the status item; they end with the delegate.
+    std::vector<QMetaObject::Connection> m_cancellables;
+
+    // Declared last: it calls into everything above and goes first.
+    std::unique_ptr<ControlService> m_control;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AlertPresenter.h"
+#include "PhoneLinks.h"
+
+#include "platform/SystemNotifier.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+// What the application shell needs from the desktop and the rest of the program. The
+// process entry fills it with the real services; tests fill it with fakes.
+struct AppServices
+{
+    std::unique_ptr<SystemNotifier> notifier;
+    std::unique_ptr<AlertPresenter> alerts;
+    // Makes the phone links at launch; without it the shell runs without links.
+    std::function<std::unique_ptr<PhoneLinks>()> makeLinks;
+    // The update checker's daily checks and a check the user asked for.
+    std::function<void()> startUpdateChecks;
+    std::function<void()> checkForUpdates;
+    // Opens a web page in the browser.
+    std::function<bool(const QUrl &)> openUrl;
+};

@@ -1,0 +1,313 @@
+#include "ControlService.h"
+
+#include "AppDelegate.h"
+
+#include "store/NotificationStore.h"
+
+#include <QDBusMessage>
+#include <QMetaProperty>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString dumped(const nlohmann::json &json)
+{
+    return QString::fromStdString(json.dump());
+}
+
+} // namespace
+
+ControlService::ControlService(AppDelegate &app, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+{}
+
+ControlService::~ControlService()
+{
+    unregisterObject();
+}
+
+bool ControlService::registerObject(const QDBusConnection &bus)
+{
+    QDBusConnection connection = bus;
+    if (!connection.registerObject(objectPath, this,
+                                   QDBusConnection::ExportScriptableSlots
+                                       | QDBusConnection::ExportScriptableProperties)) {
+        return false;
+    }
+    m_bus = connection;
+    return true;
+}
+
+void ControlService::unregisterObject()
+{
+    if (m_bus)
+        m_bus->unregisterObject(objectPath);
+    m_bus.reset();
+}
+
+void ControlService::attachStore(NotificationStore *store)
+{
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    if (!store)
+        return;
+    m_announced = snapshot();
+    // Every published property: one announcement per turn of the event loop, with only the
+    // properties whose value really changed.
+    const QMetaObject *meta = store->metaObject();
+    const QMetaMethod announce = metaObject()->method(
+        metaObject()->indexOfSlot("scheduleAnnounce()"));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            connect(store, property.notifySignal(), this, announce);
+    }
+}
+
+QVariantMap ControlService::snapshot() const
+{
+    QVariantMap values;
+    const QMetaObject *meta = metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        values.insert(QString::fromLatin1(property.name()), property.read(this));
+    }
+    return values;
+}
+
+void ControlService::scheduleAnnounce()
+{
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    QTimer::singleShot(0, this, &ControlService::announce);
+}
+
+void ControlService::announce()
+{
+    m_announcePending = false;
+    const QVariantMap now = snapshot();
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (m_announced.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    }
+    m_announced = now;
+    if (changed.isEmpty() || !m_bus)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(
+        objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    signal << interfaceName << changed << QStringList();
+    m_bus->send(signal);
+}
+
+bool ControlService::connected() const
+{
+    return m_store && m_store->isPhoneConnected();
+}
+
+QString ControlService::transport() const
+{
+    switch (m_store ? m_store->activeTransport() : PhoneTransport::none) {
+    case PhoneTransport::websocket:
+        return QStringLiteral("websocket");
+    case PhoneTransport::bluetooth:
+        return QStringLiteral("bluetooth");
+    case PhoneTransport::none:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+bool ControlService::serverListening() const
+{
+    return m_store && m_store->isServerListening();
+}
+
+int ControlService::batteryLevel() const
+{
+    if (!m_store || !m_store->batteryLevel())
+        return -1;
+    return int(*m_store->batteryLevel());
+}
+
+bool ControlService::charging() const
+{
+    return m_store && m_store->isCharging();
+}
+
+qlonglong ControlService::unreadCount() const
+{
+    return m_store ? m_store->unreadCount() : 0;
+}
+
+QString ControlService::callState() const
+{
+    return m_store ? m_store->incomingCallState().value_or(QString()) : QString();
+}
+
+QString ControlService::callNumber() const
+{
+    return m_store ? m_store->incomingCallNumber().value_or(QString()) : QString();
+}
+
+QString ControlService::callContact() const
+{
+    return m_store ? m_store->incomingCallContact().value_or(QString()) : QString();
+}
+
+bool ControlService::findingPhone() const
+{
+    return m_store && m_store->isFindingPhone();
+}
+
+QString ControlService::notifications() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    if (!m_store)
+        return dumped(list);
+    for (const PhoneNotification &n : m_store->notifications()) {
+        nlohmann::json actions = nlohmann::json::array();
+        for (const NotificationAction &a : n.actions) {
+            actions.push_back({{"id", utf8(a.id)},
+                               {"label", utf8(a.label)},
+                               {"hasRemoteInput", a.hasRemoteInput}});
+        }
+        nlohmann::json item = {{"id", utf8(n.id)},
+                               {"appName", utf8(n.appName)},
+                               {"appPackage", utf8(n.appPackage)},
+                               {"title", utf8(n.title)},
+                               {"text", utf8(n.text)},
+                               {"timestamp", n.timestamp},
+                               {"actions", actions},
+                               {"pinned", m_store->pinnedIds().contains(n.id)}};
+        if (n.url)
+            item["url"] = utf8(*n.url);
+        list.push_back(std::move(item));
+    }
+    return dumped(list);
+}
+
+QString ControlService::screenshots() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    if (!m_store)
+        return dumped(list);
+    for (const ReceivedScreenshot &s : m_store->recentScreenshots()) {
+        list.push_back({{"id", utf8(s.id.toString(QUuid::WithoutBraces))},
+                        {"fileName", utf8(s.fileName)},
+                        {"filePath", utf8(s.filePath)},
+                        {"timestamp", s.timestamp}});
+    }
+    return dumped(list);
+}
+
+QStringList ControlService::pinnedIds() const
+{
+    return m_store ? m_store->pinnedIdList() : QStringList();
+}
+
+QStringList ControlService::blockedApps() const
+{
+    return m_store ? m_store->blockedAppList() : QStringList();
+}
+
+void ControlService::Dismiss(const QString &id)
+{
+    m_app.dismissNotification(id);
+}
+
+void ControlService::ClearAll()
+{
+    m_app.clearAllNotifications();
+}
+
+void ControlService::ClearApp(const QString &appPackage)
+{
+    m_app.clearApp(appPackage);
+}
+
+void ControlService::ExecuteAction(const QString &notificationId, const QString &actionId,
+                                   const QString &replyText)
+{
+    // The handler needs the action itself (its label goes into the log), so it is looked up
+    // among the notification's actions.
+    const QString id = canonicalText(notificationId);
+    const QString wantedAction = canonicalText(actionId);
+    if (m_store) {
+        for (const PhoneNotification &n : m_store->notifications()) {
+            if (n.id != id)
+                continue;
+            for (const NotificationAction &action : n.actions) {
+                if (action.id == wantedAction) {
+                    m_app.executeAction(n.id, action,
+                                        replyText.isEmpty() ? std::nullopt
+                                                            : std::optional(replyText));
+                    return;
+                }
+            }
+        }
+    }
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("No action %1 on notification %2")
+                           .arg(actionId, notificationId));
+    }
+}
+
+void ControlService::FindPhone()
+{
+    m_app.findPhone();
+}
+
+void ControlService::StopFindPhone()
+{
+    m_app.stopFindPhone();
+}
+
+void ControlService::TogglePin(const QString &id)
+{
+    m_app.togglePin(id);
+}
+
+void ControlService::ToggleBlockedApp(const QString &appPackage)
+{
+    // The filter list changes the store directly; so does this.
+    if (m_store)
+        m_store->toggleBlockedApp(appPackage);
+}
+
+void ControlService::AcceptCall()
+{
+    m_app.acceptCall();
+}
+
+void ControlService::RejectCall()
+{
+    m_app.rejectCall();
+}
+
+void ControlService::DismissMissedCall()
+{
+    m_app.dismissMissedCall();
+}
+
+void ControlService::CheckForUpdates()
+{
+    m_app.checkForUpdates();
+}
+
+void ControlService::OpenURL(const QString &url)
+{
+    m_app.handleURL(url);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class AppDelegate;
+class NotificationStore;
+
+// Pelorn's control interface on the session bus: the store's state as properties (with
+// org.freedesktop.DBus.Properties.PropertiesChanged) and the phone actions as methods. The
+// methods run the same handlers as the panel's buttons.
+class ControlService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.pelorn.Pelorn")
+    Q_PROPERTY(bool Connected READ connected)
+    Q_PROPERTY(QString Transport READ transport)
+    Q_PROPERTY(bool ServerListening READ serverListening)
+    Q_PROPERTY(int BatteryLevel READ batteryLevel)
+    Q_PROPERTY(bool Charging READ charging)
+    Q_PROPERTY(qlonglong UnreadCount READ unreadCount)
+    Q_PROPERTY(QString CallState READ callState)
+    Q_PROPERTY(QString CallNumber READ callNumber)
+    Q_PROPERTY(QString CallContact READ callContact)
+    Q_PROPERTY(bool FindingPhone READ findingPhone)
+    Q_PROPERTY(QString Notifications READ notifications)
+    Q_PROPERTY(QString Screenshots READ screenshots)
+    Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
+    Q_PROPERTY(QStringList BlockedApps READ blockedApps)
+
+public:
+    static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
+    static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
+    static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
+
+    explicit ControlService(AppDelegate &app, QObject *parent = nullptr);
+    ~ControlService() override;
+
+    bool registerObject(const QDBusConnection &bus);
+    void unregisterObject();
+    // Follows the store from now on; changed properties are announced on the bus.
+    void attachStore(NotificationStore *store);
+
+    bool connected() const;
+    QString transport() const;
+    bool serverListening() const;
+    int batteryLevel() const; // -1 while unknown
+    bool charging() const;
+    qlonglong unreadCount() const;
+    QString callState() const; // empty while there is none
+    QString callNumber() const;
+    QString callContact() const;
+    bool findingPhone() const;
+    QString notifications() const; // JSON array, newest first
+    QString screenshots() const;   // JSON array, newest first
+    QStringList pinnedIds() const;
+    QStringList blockedApps() const;
+
+public slots:
+    Q_SCRIPTABLE void Dismiss(const QString &id);
+    Q_SCRIPTABLE void ClearAll();
+    Q_SCRIPTABLE void ClearApp(const QString &appPackage);
+    // An empty reply text means no reply.
+    Q_SCRIPTABLE void ExecuteAction(const QString &notificationId, const QString &actionId,
+                                    const QString &replyText);
+    Q_SCRIPTABLE void FindPhone();
+    Q_SCRIPTABLE void StopFindPhone();
+    Q_SCRIPTABLE void TogglePin(const QString &id);
+    Q_SCRIPTABLE void ToggleBlockedApp(const QString &appPackage);
+    Q_SCRIPTABLE void AcceptCall();
+    Q_SCRIPTABLE void RejectCall();
+    Q_SCRIPTABLE void DismissMissedCall();
+    Q_SCRIPTABLE void CheckForUpdates();
+    // A pelorn: link, as a second start of Pelorn hands it over.
+    Q_SCRIPTABLE void OpenURL(const QString &url);
+
+private slots:
+    void scheduleAnnounce();
+
+private:
+    QVariantMap snapshot() const;
+    void announce();
+
+    AppDelegate &m_app;
+    QPointer<NotificationStore> m_store;
+    std::optional<QDBusConnection> m_bus;
+    QVariantMap m_announced;
+    bool m_announcePending = false;
+};

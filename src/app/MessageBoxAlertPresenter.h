@@ -1,0 +1,10 @@
+#pragma once
+
+#include "AlertPresenter.h"
+
+// Alerts as modal message boxes.
+class MessageBoxAlertPresenter final : public AlertPresenter
+{
+public:
+    int runModal(const Alert &alert) override;
+};

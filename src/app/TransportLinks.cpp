@@ -1,0 +1,60 @@
+#include "TransportLinks.h"
+
+#include "link/BLEPeripheralServer.h"
+#include "link/WebSocketServer.h"
+
+TransportLinks::TransportLinks(Preferences &preferences)
+    : m_preferences(preferences)
+{}
+
+TransportLinks::~TransportLinks()
+{
+    // The Bluetooth transport holds the server weakly; it goes first.
+    m_bleServer.reset();
+    m_server.reset();
+}
+
+void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *delegate)
+{
+    m_server = std::make_unique<WebSocketServer>(m_preferences);
+    m_server->setDelegate(delegate);
+    if (m_port != 0)
+        m_server->setPort(m_port);
+    // MERGE-SEAM(lan-discovery): announce the service over DNS-SD once the server exposes
+    // setAnnouncerFactory(): m_server->setAnnouncerFactory(createAvahiServiceAnnouncer);
+    if (store)
+        m_server->start(store);
+
+    m_bleServer = std::make_unique<BLEPeripheralServer>(m_preferences);
+    m_bleServer->startPeripheral(m_server.get());
+}
+
+void TransportLinks::stop()
+{
+    if (m_server)
+        m_server->stop();
+    if (m_bleServer)
+        m_bleServer->stopPeripheral();
+}
+
+bool TransportLinks::hasWebSocketConnection() const
+{
+    return m_server && m_server->hasConnections();
+}
+
+bool TransportLinks::hasBluetooth() const
+{
+    return m_bleServer != nullptr;
+}
+
+void TransportLinks::sendOverWebSocket(const OutgoingMessage &message)
+{
+    if (m_server)
+        m_server->send(message);
+}
+
+void TransportLinks::sendOverBluetooth(const OutgoingMessage &message)
+{
+    if (m_bleServer)
+        m_bleServer->send(message);
+}
