@@ -1,9 +1,327 @@
+#include "FakeAlertPresenter.h"
+#include "FakePhoneLinks.h"
+#include "FakeSystemNotifier.h"
+#include "PrivateBus.h"
+#include "fakes/MemoryPreferences.h"
+
+#include "app/AppDelegate.h"
+#include "app/ControlService.h"
+#include "app/ReferralSharing.h"
+#include "store/NotificationStore.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QTest>
-class T : public QObject
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString appConnection = QStringLiteral("app");
+const QString clientConnection = QStringLiteral("client");
+
+OutgoingMessage message(const QString &type, std::optional<QString> id = std::nullopt,
+                        std::optional<QString> actionId = std::nullopt,
+                        std::optional<QString> replyText = std::nullopt)
+{
+    return {type, id, actionId, replyText};
+}
+
+QString text(const nlohmann::json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+PhoneNotification notification(const QString &id, const QString &package)
+{
+    PhoneNotification n;
+    n.id = id;
+    n.appName = "Chat";
+    n.appPackage = package;
+    n.title = "Ann";
+    n.text = "Hi";
+    n.timestamp = 1'700'000'000.5;
+    n.actions = {{"reply", "Reply", true, "key"}};
+    return n;
+}
+
+} // namespace
+
+class TestControlService : public QObject
 {
     Q_OBJECT
+
+public slots:
+    void onPropertiesChanged(const QString &interface, const QVariantMap &changed,
+                             const QStringList &invalidated)
+    {
+        Q_UNUSED(invalidated)
+        if (interface == ControlService::interfaceName)
+            m_changes.append(changed);
+    }
+
 private slots:
-    void none() {}
+    void init();
+    void cleanup();
+
+    void secondInstanceFindsTheNameTakenAndForwardsLinks();
+    void methodsRunThePhoneActions_data();
+    void methodsRunThePhoneActions();
+    void unknownActionIsAnError();
+    void propertiesFollowTheStore();
+    void changeSignalCarriesOnlyChangedProperties();
+    void notificationsAndScreenshotsAsJson();
+
+private:
+    QDBusMessage call(const QString &method, const QVariantList &arguments = {});
+    QVariant property(const QString &name);
+
+    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<MemoryPreferences> m_preferences;
+    std::unique_ptr<AppDelegate> m_app;
+    FakePhoneLinks *m_links = nullptr;
+    int m_manualUpdateChecks = 0;
+    QList<QVariantMap> m_changes;
 };
-QTEST_MAIN(T)
+
+void TestControlService::init()
+{
+    m_bus = std::make_unique<PrivateBus>();
+    QVERIFY(m_bus->isRunning());
+    m_preferences = std::make_unique<MemoryPreferences>();
+    m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    m_manualUpdateChecks = 0;
+    m_changes.clear();
+
+    AppServices services;
+    services.notifier = std::make_unique<FakeSystemNotifier>();
+    services.alerts = std::make_unique<FakeAlertPresenter>();
+    services.makeLinks = [this] {
+        auto links = std::make_unique<FakePhoneLinks>();
+        links->webSocketConnected = true;
+        m_links = links.get();
+        return links;
+    };
+    services.checkForUpdates = [this] { ++m_manualUpdateChecks; };
+    m_app = std::make_unique<AppDelegate>(*m_preferences, std::move(services));
+    QCOMPARE(m_app->registerURLHandler(m_bus->connect(appConnection)),
+             AppDelegate::Registration::registered);
+    m_app->applicationDidFinishLaunching();
+
+    QVERIFY(m_bus->connect(clientConnection)
+                .connect(ControlService::serviceName, ControlService::objectPath,
+                         "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
+                         SLOT(onPropertiesChanged(QString,QVariantMap,QStringList))));
+}
+
+void TestControlService::cleanup()
+{
+    m_app.reset();
+    PrivateBus::disconnect(clientConnection);
+    PrivateBus::disconnect(appConnection);
+    m_bus.reset();
+}
+
+QDBusMessage TestControlService::call(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        ControlService::serviceName, ControlService::objectPath,
+        ControlService::interfaceName, method);
+    message.setArguments(arguments);
+    // Asynchronous, so that the service (in this same thread) can answer meanwhile.
+    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
+    [[maybe_unused]] const bool answered =
+        QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+    return pending.reply();
+}
+
+QVariant TestControlService::property(const QString &name)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        ControlService::serviceName, ControlService::objectPath,
+        "org.freedesktop.DBus.Properties", "Get");
+    message << ControlService::interfaceName << name;
+    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
+    [[maybe_unused]] const bool answered =
+        QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+    const QDBusMessage reply = pending.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    return reply.arguments().first().value<QDBusVariant>().variant();
+}
+
+void TestControlService::secondInstanceFindsTheNameTakenAndForwardsLinks()
+{
+    MemoryPreferences otherPreferences;
+    AppDelegate second(otherPreferences, AppServices{});
+    QCOMPARE(second.registerURLHandler(m_bus->connect("second")),
+             AppDelegate::Registration::alreadyRunning);
+    PrivateBus::disconnect("second");
+
+    const QDBusMessage reply = call("OpenURL", {"pelorn://refer/CODE7"});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_preferences->text(ReferralSharing::codeKey), "CODE7");
+}
+
+void TestControlService::methodsRunThePhoneActions_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QList<OutgoingMessage>>("sent");
+    QTest::addColumn<int>("listedAfter");
+
+    QTest::newRow("Dismiss") << "Dismiss" << QVariantList{"c1"}
+                             << QList<OutgoingMessage>{message("dismiss", "c1")} << 3;
+    QTest::newRow("Dismiss sub-notification") << "Dismiss" << QVariantList{"c2_sub_1"}
+                                              << QList<OutgoingMessage>{} << 3;
+    QTest::newRow("ClearAll") << "ClearAll" << QVariantList{}
+                              << QList<OutgoingMessage>{message("dismiss", "m1"),
+                                                        message("dismiss", "c2_sub_1"),
+                                                        message("dismiss", "c1")}
+                              << 1;
+    QTest::newRow("ClearApp") << "ClearApp" << QVariantList{"com.chat"}
+                              << QList<OutgoingMessage>{message("dismiss", "c2_sub_1"),
+                                                        message("dismiss", "c1")}
+                              << 2;
+    QTest::newRow("ExecuteAction with reply")
+        << "ExecuteAction" << QVariantList{"c1", "reply", "On my way"}
+        << QList<OutgoingMessage>{message("execute_action", "c1", "reply", "On my way")} << 4;
+    QTest::newRow("ExecuteAction without reply")
+        << "ExecuteAction" << QVariantList{"c1", "reply", ""}
+        << QList<OutgoingMessage>{message("execute_action", "c1", "reply")} << 4;
+    QTest::newRow("FindPhone") << "FindPhone" << QVariantList{}
+                               << QList<OutgoingMessage>{message("find_phone")} << 4;
+    QTest::newRow("StopFindPhone") << "StopFindPhone" << QVariantList{}
+                                   << QList<OutgoingMessage>{message("stop_find_phone")} << 4;
+    QTest::newRow("AcceptCall") << "AcceptCall" << QVariantList{}
+                                << QList<OutgoingMessage>{message("accept_call")} << 4;
+    QTest::newRow("RejectCall") << "RejectCall" << QVariantList{}
+                                << QList<OutgoingMessage>{message("reject_call")} << 4;
+    QTest::newRow("TogglePin") << "TogglePin" << QVariantList{"c1"} << QList<OutgoingMessage>{}
+                               << 4;
+}
+
+void TestControlService::methodsRunThePhoneActions()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QList<OutgoingMessage>, sent);
+    QFETCH(int, listedAfter);
+    NotificationStore &store = *m_app->store();
+    store.addNotification(notification("c1", "com.chat"));
+    store.addNotification(notification("c2_sub_1", "com.chat"));
+    store.addNotification(notification("p1", "com.mail"));
+    store.addNotification(notification("m1", "com.mail"));
+    store.togglePinned("p1");
+
+    const QDBusMessage reply = call(method, arguments);
+
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(m_links->messages(), sent);
+    QCOMPARE(store.notifications().size(), listedAfter);
+}
+
+void TestControlService::unknownActionIsAnError()
+{
+    m_app->store()->addNotification(notification("c1", "com.chat"));
+
+    for (const QVariantList &arguments : {QVariantList{"c1", "archive", ""},
+                                          QVariantList{"gone", "reply", "text"}}) {
+        const QDBusMessage reply = call("ExecuteAction", arguments);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    }
+    QVERIFY(m_links->sent.isEmpty());
+}
+
+void TestControlService::propertiesFollowTheStore()
+{
+    NotificationStore &store = *m_app->store();
+    QCOMPARE(property("BatteryLevel").toInt(), -1);
+    QCOMPARE(property("Transport").toString(), "none");
+    QCOMPARE(property("CallState").toString(), "");
+
+    store.updateBattery(64, true);
+    store.setWebSocketConnected(true);
+    store.updateCallState("ringing", QString("+100"), QString("Ann"));
+    store.addNotification(notification("c1", "com.chat"));
+    call("FindPhone");
+    call("TogglePin", {"c1"});
+    call("ToggleBlockedApp", {"com.spam"});
+
+    QCOMPARE(property("BatteryLevel").toInt(), 64);
+    QCOMPARE(property("Charging").toBool(), true);
+    QCOMPARE(property("Connected").toBool(), true);
+    QCOMPARE(property("Transport").toString(), "websocket");
+    QCOMPARE(property("CallState").toString(), "ringing");
+    QCOMPARE(property("CallNumber").toString(), "+100");
+    QCOMPARE(property("CallContact").toString(), "Ann");
+    QCOMPARE(property("UnreadCount").toLongLong(), 1);
+    QCOMPARE(property("FindingPhone").toBool(), true);
+    QCOMPARE(property("PinnedIds").toStringList(), QStringList{"c1"});
+    QCOMPARE(property("BlockedApps").toStringList(), QStringList{"com.spam"});
+
+    call("DismissMissedCall");
+    QCOMPARE(property("CallState").toString(), "");
+    call("CheckForUpdates");
+    QCOMPARE(m_manualUpdateChecks, 1);
+}
+
+void TestControlService::changeSignalCarriesOnlyChangedProperties()
+{
+    NotificationStore &store = *m_app->store();
+    store.updateBattery(50, false);
+    QTRY_COMPARE(m_changes.size(), 1);
+    QCOMPARE(m_changes.first().keys(), (QStringList{"BatteryLevel"}));
+    QCOMPARE(m_changes.first().value("BatteryLevel").toInt(), 50);
+
+    // Assignments that leave every exported value as it was announce nothing.
+    store.updateBattery(50, false);
+    store.setSearchText("abc");
+    store.addNotification(notification("c1", "com.chat"));
+    QTRY_COMPARE(m_changes.size(), 2);
+    QCOMPARE(m_changes.at(1).keys(), (QStringList{"Notifications", "UnreadCount"}));
+    QTest::qWait(50);
+    QCOMPARE(m_changes.size(), 2);
+}
+
+void TestControlService::notificationsAndScreenshotsAsJson()
+{
+    NotificationStore &store = *m_app->store();
+    PhoneNotification n = notification("c1", "com.chat");
+    n.url = "https://example.org/x";
+    store.addNotification(n);
+    store.addNotification(notification("c2", "com.chat"));
+    store.togglePinned("c1");
+    store.addScreenshot("shot.png", "/home/u/Pictures/Pelorn/shot.png");
+
+    const auto list = nlohmann::json::parse(property("Notifications").toString().toStdString());
+    QCOMPARE(list.size(), size_t(2));
+    QCOMPARE(text(list[0]["id"]), "c2");
+    QCOMPARE(list[0]["pinned"].get<bool>(), false);
+    QVERIFY(!list[0].contains("url"));
+    const auto &first = list[1];
+    QCOMPARE(text(first["id"]), "c1");
+    QCOMPARE(text(first["appName"]), "Chat");
+    QCOMPARE(text(first["appPackage"]), "com.chat");
+    QCOMPARE(text(first["title"]), "Ann");
+    QCOMPARE(text(first["text"]), "Hi");
+    QCOMPARE(first["timestamp"].get<double>(), 1'700'000'000.5);
+    QCOMPARE(first["pinned"].get<bool>(), true);
+    QCOMPARE(text(first["url"]), "https://example.org/x");
+    QCOMPARE(text(first["actions"][0]["id"]), "reply");
+    QCOMPARE(text(first["actions"][0]["label"]), "Reply");
+    QCOMPARE(first["actions"][0]["hasRemoteInput"].get<bool>(), true);
+    // The phone's key for typed text stays on this side.
+    QVERIFY(!first["actions"][0].contains("remoteInputKey"));
+
+    const auto shots = nlohmann::json::parse(property("Screenshots").toString().toStdString());
+    QCOMPARE(shots.size(), size_t(1));
+    QCOMPARE(text(shots[0]["fileName"]), "shot.png");
+    QCOMPARE(text(shots[0]["filePath"]), "/home/u/Pictures/Pelorn/shot.png");
+    QVERIFY(shots[0]["timestamp"].get<double>() > 0);
+}
+
+QTEST_MAIN(TestControlService)
 #include "tst_controlservice.moc"
