@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+// The pelorn program run as a child, the way a user starts it: no display (headless), the
+// given session bus, the test's own home. Its log lines are collected as they come.
+class PelornProcess
+{
+public:
+    explicit PelornProcess(const QString &busAddress);
+    ~PelornProcess();
+
+    bool start(const QStringList &arguments = {});
+    // Waits until a line equal to `line` has been printed.
+    bool waitForLine(const QString &line, int timeoutMs = 20'000);
+    // Ends it with SIGTERM and waits; returns the exit code, or -1 when it did not end.
+    int terminate(int timeoutMs = 20'000);
+    // Waits for it to end on its own; returns the exit code, or -1.
+    int waitForExit(int timeoutMs = 20'000);
+
+    QStringList lines();
+    qint64 pid() const { return m_process.processId(); }
+
+    static QString programPath();
+
+private:
+    QProcess m_process;
+    QByteArray m_pending;
+    QStringList m_lines;
+};
