@@ -1,15 +1,101 @@
 #pragma once
 
-#include <QObject>
+#include "Manifest.h"
+#include "UpdatePresenter.h"
 
-// Daily and manual checks for a newer version. Placeholder until the checker lands.
+#include <QObject>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class Preferences;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// Tells the user when a newer version of Pelorn is published: fetches the version manifest
+// from the update server shortly after launch and then once a day (silently, at most once per
+// interval), or at once when the user asks, and offers the download.
+//
+// Lives on the main thread; the fetch completes there and every alert is queued to it.
 class UpdateChecker : public QObject
 {
     Q_OBJECT
 
 public:
+    struct Durations
+    {
+        std::chrono::milliseconds firstCheckDelay{std::chrono::seconds(5)};
+        // Both the period of the timer and the least time between two automatic checks.
+        std::chrono::milliseconds checkInterval{std::chrono::hours(24)};
+        // Idle time after which a request is given up.
+        std::chrono::milliseconds requestTimeout{std::chrono::seconds(15)};
+    };
+    // Seconds since the Unix epoch.
+    using Clock = std::function<double()>;
+    // Hands an address to the desktop's default handler.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+
+    static inline const QString lastUpdateCheckKey = QStringLiteral("com.pelorn.lastUpdateCheck");
+    static inline const QString skippedVersionKey = QStringLiteral("com.pelorn.skippedVersion");
+    // The server (scheme, host and optional port) that serves "/update.json"; https only.
+    static inline const QString updateServerKey = QStringLiteral("com.pelorn.updateServer");
+    static inline const QString defaultUpdateServer = QStringLiteral("https://pelorn.app");
+
+    explicit UpdateChecker(QObject *parent = nullptr);
+    ~UpdateChecker() override;
+
+    // The one instance of the application. It is never destroyed.
     static UpdateChecker &shared();
 
-    void startPeriodicChecks() {}
-    void checkForUpdates(bool userInitiated) { Q_UNUSED(userInitiated) }
+    void setPreferences(Preferences *preferences) { m_preferences = preferences; }
+    void setPresenter(UpdatePresenter *presenter) { m_presenter = presenter; }
+    void setDurations(const Durations &durations) { m_durations = durations; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    UrlOpener urlOpener() const { return m_openUrl; }
+    // The TLS settings of the manifest requests (certificate authorities included).
+    void setSslConfiguration(const QSslConfiguration &configuration);
+
+    // First check after `firstCheckDelay`, then one every `checkInterval`; both only when due.
+    void startPeriodicChecks();
+    // Checks unless the last completed fetch is less than `checkInterval` old.
+    void checkIfDue();
+    // Fetches the manifest now. A check the user asked for reports every outcome except a
+    // malformed manifest in an alert and ignores the skipped version.
+    void checkForUpdates(bool userInitiated);
+
+    // Whether the dotted version `version` is strictly newer than `than`. Pieces that are not
+    // integers are left out, missing ones count as 0: "1.2beta.3" compares as 1.3.
+    static bool isNewer(const QString &version, const QString &than);
+    // The version of the running application, "0.0.0" when it has none.
+    static QString runningVersion();
+
+    QUrl manifestUrl() const;
+
+signals:
+    // One check is over: its alert, if any, has been answered.
+    void checkFinished();
+
+private:
+    void handleReply(QNetworkReply *reply, bool userInitiated);
+    void showUpdateAlert(const PlatformInfo &info);
+    void openDownload(const QString &address);
+    void present(const UpdateAlert &alert, std::function<void(int)> answered = {});
+
+    double now() const;
+    std::optional<double> lastUpdateCheck() const;
+    std::optional<QString> skippedVersion() const;
+
+    Preferences *m_preferences = nullptr;
+    UpdatePresenter *m_presenter = nullptr;
+    Durations m_durations;
+    Clock m_clock;
+    UrlOpener m_openUrl;
+    std::optional<QSslConfiguration> m_sslConfiguration;
+    QNetworkAccessManager *m_network = nullptr;
+    QTimer *timer = nullptr;
 };
