@@ -8,7 +8,6 @@
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 
-#include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QUrl>
 
@@ -55,31 +54,24 @@ Alert AppDelegate::welcomeAlert()
 
 AppDelegate::Registration AppDelegate::registerURLHandler(const QDBusConnection &bus)
 {
-    if (!bus.isConnected() || !bus.interface()) {
+    if (!bus.isConnected()) {
         Log::write(QStringLiteral("No session bus, so no control interface and no single "
                                   "instance: ")
                    + bus.lastError().message());
         return Registration::noBus;
     }
-    // The object goes on the bus before the name, so that whoever sees the name can call it.
     auto control = std::make_unique<ControlService>(*this);
-    if (!control->registerObject(bus)) {
-        Log::write(QStringLiteral("Could not put the control interface on the session bus"));
-        return Registration::noBus;
-    }
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus.interface()->registerService(ControlService::serviceName,
-                                         QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+    switch (control->claim(bus)) {
+    case ControlService::Claim::owned:
         m_control = std::move(control);
         return Registration::registered;
-    }
-    control->unregisterObject();
-    if (reply.isValid())
+    case ControlService::Claim::heldElsewhere:
         return Registration::alreadyRunning;
+    case ControlService::Claim::failed:
+        break;
+    }
     Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
-               + QStringLiteral(": ") + reply.error().message());
+               + QStringLiteral(" on the session bus: ") + bus.lastError().message());
     return Registration::noBus;
 }
 

@@ -85,6 +85,7 @@ public:
     void didReceiveScreenshot(const QByteArray &imageData, const QString &fileName) override;
 
     NotificationStore *store() const { return m_store.get(); }
+    AlertPresenter *alertPresenter() const { return m_services.alerts.get(); }
     PhoneLinks *links() const { return m_links.get(); }
     // MERGE-SEAM(lan-discovery): the pairing screen's ContentViewModel (address and QR code,
     // refreshed off the main thread) is created in launch step three once it exists.

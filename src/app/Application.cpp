@@ -6,6 +6,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
+#include "UpdateAlertPresenter.h"
 
 #include "platform/DBusSystemNotifier.h"
 #include "platform/Log.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QScopeGuard>
 
 namespace {
 
@@ -65,7 +67,6 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     else
         services.alerts = std::make_unique<MessageBoxAlertPresenter>();
     services.makeLinks = [&preferences] { return std::make_unique<TransportLinks>(preferences); };
-    // MERGE-SEAM(update): hand the checker its presenter (alerts, or the log when headless).
     services.startUpdateChecks = [] { UpdateChecker::shared().startPeriodicChecks(); };
     services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
@@ -99,6 +100,16 @@ int runApplication(int argc, char *argv[])
     SettingsPreferences preferences;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     AppDelegate delegate(preferences, liveServices(preferences, bus, headless));
+
+    UpdateAlertPresenter updateAlerts(*delegate.alertPresenter());
+    UpdateChecker &updateChecker = UpdateChecker::shared();
+    updateChecker.setPreferences(&preferences);
+    updateChecker.setPresenter(&updateAlerts);
+    // The checker outlives this function; it must not reach what ends with it.
+    const auto detachUpdateChecker = qScopeGuard([&updateChecker] {
+        updateChecker.setPresenter(nullptr);
+        updateChecker.setPreferences(nullptr);
+    });
 
     if (delegate.registerURLHandler(bus) == AppDelegate::Registration::alreadyRunning) {
         forwardToRunningInstance(bus, pelornUrlArgument(QApplication::arguments()));

@@ -4,7 +4,9 @@
 
 #include "store/NotificationStore.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QMetaProperty>
 #include <QTimer>
 
@@ -31,25 +33,40 @@ ControlService::ControlService(AppDelegate &app, QObject *parent)
 
 ControlService::~ControlService()
 {
-    unregisterObject();
+    release();
 }
 
-bool ControlService::registerObject(const QDBusConnection &bus)
+ControlService::Claim ControlService::claim(const QDBusConnection &bus)
 {
+    release();
     QDBusConnection connection = bus;
-    if (!connection.registerObject(objectPath, this,
-                                   QDBusConnection::ExportScriptableSlots
-                                       | QDBusConnection::ExportScriptableProperties)) {
-        return false;
+    if (!connection.isConnected() || !connection.interface()
+        || !connection.registerObject(objectPath, this,
+                                      QDBusConnection::ExportScriptableSlots
+                                          | QDBusConnection::ExportScriptableProperties)) {
+        return Claim::failed;
     }
     m_bus = connection;
-    return true;
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        connection.interface()->registerService(serviceName,
+                                                QDBusConnectionInterface::DontQueueService,
+                                                QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_ownsName = true;
+        return Claim::owned;
+    }
+    release();
+    return reply.isValid() ? Claim::heldElsewhere : Claim::failed;
 }
 
-void ControlService::unregisterObject()
+void ControlService::release()
 {
-    if (m_bus)
-        m_bus->unregisterObject(objectPath);
+    if (!m_bus)
+        return;
+    if (m_ownsName && m_bus->interface())
+        m_bus->interface()->unregisterService(serviceName);
+    m_ownsName = false;
+    m_bus->unregisterObject(objectPath);
     m_bus.reset();
 }
 

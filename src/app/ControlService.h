@@ -42,8 +42,13 @@ public:
     explicit ControlService(AppDelegate &app, QObject *parent = nullptr);
     ~ControlService() override;
 
-    bool registerObject(const QDBusConnection &bus);
-    void unregisterObject();
+    enum class Claim { owned, heldElsewhere, failed };
+
+    // Puts the object on `bus`, then takes the well-known name (the object first, so that
+    // whoever sees the name can call it). Unless the name is owned, nothing stays on the bus.
+    Claim claim(const QDBusConnection &bus);
+    // Gives the name and the object up again; also done on destruction.
+    void release();
     // Follows the store from now on; changed properties are announced on the bus.
     void attachStore(NotificationStore *store);
 
@@ -90,6 +95,7 @@ private:
     AppDelegate &m_app;
     QPointer<NotificationStore> m_store;
     std::optional<QDBusConnection> m_bus;
+    bool m_ownsName = false;
     QVariantMap m_announced;
     bool m_announcePending = false;
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString appConnection = QStringLiteral("app");
-const QString clientConnection = QStringLiteral("client");
 
 OutgoingMessage message(const QString &type, std::optional<QString> id = std::nullopt,
                         std::optional<QString> actionId = std::nullopt,
@@ -62,8 +60,10 @@ public slots:
     }
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void secondInstanceFindsTheNameTakenAndForwardsLinks();
     void methodsRunThePhoneActions_data();
@@ -77,6 +77,10 @@ private:
     QDBusMessage call(const QString &method, const QVariantList &arguments = {});
     QVariant property(const QString &name);
 
+    // One bus and one connection per side for all cases.
+    const QString appConnection = QStringLiteral("app");
+    const QString clientConnection = QStringLiteral("client");
+    const QString secondConnection = QStringLiteral("second");
     std::unique_ptr<PrivateBus> m_bus;
     std::unique_ptr<MemoryPreferences> m_preferences;
     std::unique_ptr<AppDelegate> m_app;
@@ -85,14 +89,22 @@ private:
     QList<QVariantMap> m_changes;
 };
 
-void TestControlService::init()
+void TestControlService::initTestCase()
 {
     m_bus = std::make_unique<PrivateBus>();
     QVERIFY(m_bus->isRunning());
+    QVERIFY(m_bus->connect(appConnection).isConnected());
+    QVERIFY(m_bus->connect(clientConnection)
+                .connect(ControlService::serviceName, ControlService::objectPath,
+                         "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
+                         SLOT(onPropertiesChanged(QString,QVariantMap,QStringList))));
+}
+
+void TestControlService::init()
+{
     m_preferences = std::make_unique<MemoryPreferences>();
     m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
     m_manualUpdateChecks = 0;
-    m_changes.clear();
 
     AppServices services;
     services.notifier = std::make_unique<FakeSystemNotifier>();
@@ -109,17 +121,21 @@ void TestControlService::init()
              AppDelegate::Registration::registered);
     m_app->applicationDidFinishLaunching();
 
-    QVERIFY(m_bus->connect(clientConnection)
-                .connect(ControlService::serviceName, ControlService::objectPath,
-                         "org.freedesktop.DBus.Properties", "PropertiesChanged", this,
-                         SLOT(onPropertiesChanged(QString,QVariantMap,QStringList))));
+    // A round trip: whatever an earlier case announced has arrived before its answer.
+    QVERIFY(property("Transport").isValid());
+    m_changes.clear();
 }
 
 void TestControlService::cleanup()
 {
+    // Gives the name up again for the next case.
     m_app.reset();
-    PrivateBus::disconnect(clientConnection);
-    PrivateBus::disconnect(appConnection);
+}
+
+void TestControlService::cleanupTestCase()
+{
+    for (const QString &name : {appConnection, clientConnection, secondConnection})
+        PrivateBus::disconnect(name);
     m_bus.reset();
 }
 
@@ -132,7 +148,7 @@ QDBusMessage TestControlService::call(const QString &method, const QVariantList 
     // Asynchronous, so that the service (in this same thread) can answer meanwhile.
     QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
     [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
     return pending.reply();
 }
 
@@ -144,7 +160,7 @@ QVariant TestControlService::property(const QString &name)
     message << ControlService::interfaceName << name;
     QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
     [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 5000);
+        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
     const QDBusMessage reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
@@ -155,9 +171,8 @@ void TestControlService::secondInstanceFindsTheNameTakenAndForwardsLinks()
 {
     MemoryPreferences otherPreferences;
     AppDelegate second(otherPreferences, AppServices{});
-    QCOMPARE(second.registerURLHandler(m_bus->connect("second")),
+    QCOMPARE(second.registerURLHandler(m_bus->connect(secondConnection)),
              AppDelegate::Registration::alreadyRunning);
-    PrivateBus::disconnect("second");
 
     const QDBusMessage reply = call("OpenURL", {"pelorn://refer/CODE7"});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString connectionName = QStringLiteral("notifier-under-test");
 
 // One Notify call as the fake notification server recorded it.
 struct NotifyCall
@@ -127,8 +126,9 @@ signals:
     void closedSeen();
 
 private slots:
-    void init();
+    void initTestCase();
     void cleanup();
+    void cleanupTestCase();
 
     void postShowsTitleBodyAndTheDefaultSound();
     void sameIdReplacesTheEarlierNotification();
@@ -139,16 +139,30 @@ private slots:
     void withoutBusTheBusErrorIsReported();
 
 private:
+    bool startServer()
+    {
+        return m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName,
+                                m_bus->connect(connectionName));
+    }
+
+    const QString connectionName = QStringLiteral("notifier-test");
     std::unique_ptr<PrivateBus> m_bus;
 };
 
-void TestSystemNotifier::init()
+void TestSystemNotifier::initTestCase()
 {
     m_bus = std::make_unique<PrivateBus>();
     QVERIFY(m_bus->isRunning());
+    QVERIFY(m_bus->connect(connectionName).isConnected());
 }
 
 void TestSystemNotifier::cleanup()
+{
+    // Every case starts without a server; a new one numbers its notifications from 1.
+    m_bus->stopMocks(DBusSystemNotifier::serviceName, m_bus->connect(connectionName));
+}
+
+void TestSystemNotifier::cleanupTestCase()
 {
     PrivateBus::disconnect(connectionName);
     m_bus.reset();
@@ -156,7 +170,7 @@ void TestSystemNotifier::cleanup()
 
 void TestSystemNotifier::postShowsTitleBodyAndTheDefaultSound()
 {
-    QVERIFY(m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName));
+    QVERIFY(startServer());
     QDBusConnection bus = m_bus->connect(connectionName);
     DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
     Outcome outcome;
@@ -178,7 +192,7 @@ void TestSystemNotifier::postShowsTitleBodyAndTheDefaultSound()
 
 void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
 {
-    QVERIFY(m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName));
+    QVERIFY(startServer());
     QDBusConnection bus = m_bus->connect(connectionName);
     DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
 
@@ -200,7 +214,7 @@ void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
 
 void TestSystemNotifier::quickRepostWaitsForTheServersId()
 {
-    QVERIFY(m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName));
+    QVERIFY(startServer());
     QDBusConnection bus = m_bus->connect(connectionName);
     DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
     Outcome first, second, third;
@@ -220,7 +234,7 @@ void TestSystemNotifier::quickRepostWaitsForTheServersId()
 
 void TestSystemNotifier::closedNotificationIsNotReplaced()
 {
-    QVERIFY(m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName));
+    QVERIFY(startServer());
     QDBusConnection bus = m_bus->connect(connectionName);
     DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
     Outcome posted;
@@ -255,7 +269,7 @@ void TestSystemNotifier::authorizationAsksTheServer()
     QVERIFY2(withoutServer.error->contains("org.freedesktop.Notifications"),
              qPrintable(*withoutServer.error));
 
-    QVERIFY(m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName));
+    QVERIFY(startServer());
     Outcome withServer;
     notifier.requestAuthorization(withServer.completion());
     QTRY_VERIFY(withServer.done);

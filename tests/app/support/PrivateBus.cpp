@@ -43,7 +43,7 @@ PrivateBus::PrivateBus()
 
 PrivateBus::~PrivateBus()
 {
-    stopMocks();
+    stopAll();
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
         if (!m_daemon.waitForFinished(5000))
@@ -62,7 +62,8 @@ void PrivateBus::disconnect(const QString &connectionName)
     QDBusConnection::disconnectFromBus(connectionName);
 }
 
-bool PrivateBus::startMock(const QString &templateName, const QString &busName)
+bool PrivateBus::startMock(const QString &templateName, const QString &busName,
+                           QDBusConnection bus)
 {
     auto mock = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -75,24 +76,24 @@ bool PrivateBus::startMock(const QString &templateName, const QString &busName)
                  templateName});
     if (!mock->waitForStarted())
         return false;
-
-    const QString watcherName = QStringLiteral("mock-watcher");
-    bool owned = false;
-    {
-        QDBusConnection bus = connect(watcherName);
-        owned = QTest::qWaitFor(
-            [&] {
-                return mock->state() == QProcess::Running
-                       && bus.interface()->isServiceRegistered(busName).value();
-            },
-            20'000);
-    }
-    disconnect(watcherName);
+    QProcess *started = mock.get();
     m_mocks.push_back(std::move(mock));
-    return owned;
+    return QTest::qWaitFor(
+        [&] {
+            return started->state() == QProcess::Running
+                   && bus.interface()->isServiceRegistered(busName).value();
+        },
+        20'000);
 }
 
-void PrivateBus::stopMocks()
+void PrivateBus::stopMocks(const QString &busName, QDBusConnection bus)
+{
+    stopAll();
+    [[maybe_unused]] const bool gone = QTest::qWaitFor(
+        [&] { return !bus.interface()->isServiceRegistered(busName).value(); }, 10'000);
+}
+
+void PrivateBus::stopAll()
 {
     for (auto &mock : m_mocks) {
         mock->terminate();

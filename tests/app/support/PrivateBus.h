@@ -19,17 +19,23 @@ public:
 
     bool isRunning() const { return !m_address.isEmpty(); }
     QString address() const { return m_address; }
-    // A new connection of this test process to the bus, under a name of its own.
+    // A connection of this test process to the bus, under a name of its own. Connections
+    // are best made once per test: Qt may confuse a closed one with a new one made right
+    // after it.
     QDBusConnection connect(const QString &connectionName);
     static void disconnect(const QString &connectionName);
 
-    // Starts `python3 -m dbusmock --template name` and waits until it owns `busName`.
-    bool startMock(const QString &templateName, const QString &busName);
-    void stopMocks();
+    // Starts `python3 -m dbusmock --template name` and waits, watching through `bus`, until
+    // it owns `busName`.
+    bool startMock(const QString &templateName, const QString &busName, QDBusConnection bus);
+    // Stops the fake services and waits until `busName` has no owner any more.
+    void stopMocks(const QString &busName, QDBusConnection bus);
     // Points DBUS_SESSION_BUS_ADDRESS of this process (and its children) at the bus.
     void exportAddress() const;
 
 private:
+    void stopAll();
+
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;
