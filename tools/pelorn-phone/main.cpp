@@ -1,0 +1,205 @@
+// pelorn-phone: plays the phone's side of the link so that Pelorn can be tried without one.
+#include "PhoneMessages.h"
+#include "PhoneSession.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const description =
+    "Plays the phone's side of Pelorn's link: sends the phone's messages to the desktop\n"
+    "and prints every message the desktop sends as one JSON line on standard output.\n"
+    "\n"
+    "Commands:\n"
+    "  notify TITLE TEXT      post a notification (--app, --package, --id, --action,\n"
+    "                         --reply-action, --url)\n"
+    "  remove ID              the notification ID is gone from the phone\n"
+    "  battery LEVEL          battery state (--charging)\n"
+    "  call STATE             ringing, offhook, missed or idle (--number, --contact)\n"
+    "  screenshot FILE        send an image file as a screenshot\n"
+    "  ping                   ask for a pong and print it\n"
+    "  cert                   print the desktop's TLS certificate (PEM), for --pin-cert\n"
+    "Without a command, every line of standard input is sent as one message.";
+
+int interruptPipe[2] = {-1, -1};
+
+void onInterrupt(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(interruptPipe[1], &byte, 1);
+}
+
+int usage(const QString &message)
+{
+    std::fprintf(stderr, "pelorn-phone: %s (see --help)\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelorn-phone"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(description));
+    parser.addHelpOption();
+    const QCommandLineOption host(QStringLiteral("host"), "Desktop address (127.0.0.1).", "address",
+                                  "127.0.0.1");
+    const QCommandLineOption port(QStringLiteral("port"), "Desktop port (9876).", "port", "9876");
+    const QCommandLineOption tls(QStringLiteral("tls"), "Connect over TLS (the default).");
+    const QCommandLineOption plain(QStringLiteral("plain"), "Connect over plain TCP.");
+    const QCommandLineOption pin(QStringLiteral("pin-cert"),
+                                 "Accept only this certificate (PEM), as printed by 'cert'.",
+                                 "file");
+    const QCommandLineOption stay(QStringLiteral("stay"),
+                                  "After sending, keep printing what the desktop sends until "
+                                  "Ctrl-C.");
+    const QCommandLineOption app_(QStringLiteral("app"), "notify: app name.", "name", "Messages");
+    const QCommandLineOption package(QStringLiteral("package"), "notify: app package.", "package",
+                                     "org.example.messages");
+    const QCommandLineOption id(QStringLiteral("id"), "notify: notification id.", "id");
+    const QCommandLineOption action(QStringLiteral("action"), "notify: an action button.", "label");
+    const QCommandLineOption replyAction(QStringLiteral("reply-action"), "notify: an inline-reply button.",
+                                         "label");
+    const QCommandLineOption url(QStringLiteral("url"), "notify: link of the notification.", "url");
+    const QCommandLineOption charging(QStringLiteral("charging"), "battery: the phone is charging.");
+    const QCommandLineOption number(QStringLiteral("number"), "call: phone number.", "number");
+    const QCommandLineOption contact(QStringLiteral("contact"), "call: contact name.", "name");
+    parser.addOptions({host, port, tls, plain, pin, stay, app_, package, id, action, replyAction,
+                       url, charging, number, contact});
+    parser.addPositionalArgument("command", "One of the commands above; none reads stdin.",
+                                 "[command [arguments]]");
+    parser.process(app);
+
+    if (parser.isSet(tls) && parser.isSet(plain))
+        return usage("--tls and --plain exclude each other");
+    bool portOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    if (!portOk || portNumber == 0 || portNumber > 65535)
+        return usage("--port takes a number from 1 to 65535");
+
+    PhoneSession::Options options;
+    options.url.setScheme(parser.isSet(plain) ? "ws" : "wss");
+    options.url.setHost(parser.value(host));
+    options.url.setPort(int(portNumber));
+    if (parser.isSet(pin)) {
+        const QList<QSslCertificate> pinned =
+            QSslCertificate::fromPath(parser.value(pin), QSsl::Pem);
+        if (pinned.isEmpty())
+            return usage("no PEM certificate in " + parser.value(pin));
+        options.pinned = pinned.first();
+    }
+
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    const auto needArguments = [&](qsizetype count) { return args.size() == count + 1; };
+    QStringList texts;
+    options.ending = parser.isSet(stay) ? PhoneSession::Ending::never
+                                        : PhoneSession::Ending::afterSending;
+
+    if (command.isEmpty()) {
+        options.ending = PhoneSession::Ending::afterInput;
+    } else if (command == "notify") {
+        if (!needArguments(2))
+            return usage("notify takes TITLE and TEXT");
+        PhoneMessages::Notification n;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        n.id = parser.isSet(id) ? parser.value(id) : QStringLiteral("pelorn-phone-%1").arg(now);
+        n.appName = parser.value(app_);
+        n.appPackage = parser.value(package);
+        n.title = args[1];
+        n.text = args[2];
+        n.timestamp = double(now);
+        n.actions = parser.values(action);
+        n.replyActions = parser.values(replyAction);
+        if (parser.isSet(url))
+            n.url = parser.value(url);
+        texts.append(PhoneMessages::notificationPosted(n));
+    } else if (command == "remove") {
+        if (!needArguments(1))
+            return usage("remove takes ID");
+        texts.append(PhoneMessages::notificationRemoved(args[1]));
+    } else if (command == "battery") {
+        bool ok = false;
+        const qint64 level = args.value(1).toLongLong(&ok);
+        if (!needArguments(1) || !ok)
+            return usage("battery takes LEVEL, a whole number");
+        texts.append(PhoneMessages::batteryStatus(level, parser.isSet(charging)));
+    } else if (command == "call") {
+        if (!needArguments(1))
+            return usage("call takes STATE");
+        const auto optional = [&](const QCommandLineOption &o) {
+            return parser.isSet(o) ? std::optional<QString>(parser.value(o)) : std::nullopt;
+        };
+        texts.append(PhoneMessages::callState(args[1], optional(number), optional(contact)));
+    } else if (command == "screenshot") {
+        if (!needArguments(1))
+            return usage("screenshot takes FILE");
+        QFile file(args[1]);
+        if (!file.open(QIODevice::ReadOnly))
+            return usage("cannot read " + args[1] + ": " + file.errorString());
+        texts.append(PhoneMessages::screenshot(file.readAll(), QFileInfo(args[1]).fileName()));
+    } else if (command == "ping") {
+        if (!needArguments(0))
+            return usage("ping takes no arguments");
+        texts.append(PhoneMessages::ping());
+        if (!parser.isSet(stay))
+            options.ending = PhoneSession::Ending::afterPong;
+    } else if (command == "cert") {
+        if (!needArguments(0) || parser.isSet(plain))
+            return usage("cert takes no arguments and needs TLS");
+        options.ending = PhoneSession::Ending::afterCertificate;
+    } else {
+        return usage("unknown command " + command);
+    }
+
+    PhoneSession session(options, texts);
+    QObject::connect(&session, &PhoneSession::finished, &app, &QCoreApplication::exit);
+
+    // Ctrl-C closes the connection properly (close frame) before leaving.
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, interruptPipe);
+    QSocketNotifier interrupted(interruptPipe[0], QSocketNotifier::Read);
+    QObject::connect(&interrupted, &QSocketNotifier::activated, &session, [&session] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(interruptPipe[0], &byte, 1);
+        session.endOfInput();
+    });
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    if (options.ending == PhoneSession::Ending::afterInput) {
+        // Standard input may be a terminal, a pipe or a file; a plain blocking reader suits
+        // them all. It is left behind at exit.
+        std::thread([&session] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                const QString text = QString::fromStdString(line).trimmed();
+                if (!text.isEmpty()) {
+                    QMetaObject::invokeMethod(&session, [&session, text] {
+                        session.addText(text);
+                    });
+                }
+            }
+            QMetaObject::invokeMethod(&session, [&session] { session.endOfInput(); });
+        }).detach();
+    }
+
+    session.start();
+    return app.exec();
+}
