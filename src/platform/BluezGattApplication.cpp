@@ -203,8 +203,22 @@ bool BluezGattApplication::handleMessage(const QDBusMessage &message, const QDBu
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     const QString path = message.path();
-    const QString interface = message.interface();
     const QString member = message.member();
+    // A call may leave out the interface; the member's name then decides alone.
+    QString interface = message.interface();
+    if (interface.isEmpty()) {
+        if (member == QLatin1String("GetManagedObjects"))
+            interface = Bluez::objectManagerInterface;
+        else if (member == QLatin1String("Release"))
+            interface = Bluez::advertisementInterface;
+        else if (member == QLatin1String("Introspect"))
+            interface = Bluez::introspectableInterface;
+        else if (member == QLatin1String("Get") || member == QLatin1String("GetAll")
+                 || member == QLatin1String("Set"))
+            interface = Bluez::propertiesInterface;
+        else
+            interface = Bluez::gattCharacteristicInterface;
+    }
 
     if (interface == Bluez::introspectableInterface && member == QLatin1String("Introspect")) {
         reply(message, {introspect(path)});

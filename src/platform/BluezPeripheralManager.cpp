@@ -13,6 +13,15 @@ namespace {
 constexpr QUuid centralNamespace{0x5d0e3c52, 0x8a47, 0x4c1e, 0x9b, 0x2f,
                                  0x61, 0x7e, 0x0a, 0x93, 0xd4, 0x15};
 
+// Read on every connection, not once per process as libdbus does, so that a test can bring
+// up a private system bus of its own.
+QString systemBusAddress()
+{
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return address.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket")
+                             : address;
+}
+
 QString describe(const QDBusMessage &error)
 {
     return error.errorName() + QStringLiteral(": ") + error.errorMessage();
@@ -25,7 +34,7 @@ BluezPeripheralManager::BluezPeripheralManager(PeripheralManagerDelegate &delega
     : QObject(parent)
     , m_delegate(delegate)
     , m_connectionName(QStringLiteral("pelorn-ble-%1").arg(quintptr(this), 0, 16))
-    , m_bus(QDBusConnection::connectToBus(QDBusConnection::SystemBus, m_connectionName))
+    , m_bus(QDBusConnection::connectToBus(systemBusAddress(), m_connectionName))
 {
     Bluez::registerTypes();
     BluezGattApplication::Listener &listener = *this;
