@@ -25,9 +25,11 @@ std::optional<QString> BLEPeripheralServer::InboundBuffer::feed(const QByteArray
     expected.reset();
 
     // A payload that is not UTF-8 is lost; the next frame starts right after it.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless
-                                                       | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(payload);
+    // A byte order mark is kept as a character, like any other.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless
+                               | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(payload);
     if (decoder.hasError())
         return std::nullopt;
     return text;

@@ -9,6 +9,8 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <limits>
+
 namespace {
 
 QString canonical(const QUuid &uuid)
@@ -210,6 +212,8 @@ void BLEPeripheralWorker::send(const OutgoingMessage &message)
     if (!json)
         return;
     const QByteArray payload = json->toUtf8();
+    if (payload.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        return;
     QByteArray frame(4, '\0');
     qToBigEndian<quint32>(quint32(payload.size()), frame.data());
     frame.append(payload);

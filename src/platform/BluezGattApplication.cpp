@@ -336,12 +336,13 @@ void BluezGattApplication::emitPropertiesChanged(const QString &path, const QStr
 
 void BluezGattApplication::reply(const QDBusMessage &message, const QVariantList &arguments)
 {
-    QDBusMessage answer = message.createReply(arguments);
-    m_bus.send(answer);
+    if (message.isReplyRequired())
+        m_bus.send(message.createReply(arguments));
 }
 
 void BluezGattApplication::replyError(const QDBusMessage &message, const QString &name,
                                       const QString &text)
 {
-    m_bus.send(message.createErrorReply(name, text));
+    if (message.isReplyRequired())
+        m_bus.send(message.createErrorReply(name, text));
 }

@@ -172,7 +172,9 @@ void BluezPeripheralManager::onInterfacesRemoved(const QDBusMessage &message)
     const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().value(0)).path();
     const auto interfaces = qdbus_cast<QStringList>(message.arguments().value(1));
     if (path == m_adapterPath && interfaces.contains(Bluez::adapterInterface)) {
+        // Reported before looking for another adapter, so that finding one publishes again.
         adapterGone();
+        setState(PeripheralManagerState::unsupported);
         refresh();
     } else if (interfaces.contains(Bluez::deviceInterface)) {
         deviceDisconnected(path);
@@ -300,7 +302,8 @@ bool BluezPeripheralManager::updateValue(const QByteArray &value, const QUuid &c
 void BluezPeripheralManager::respond(const AttWriteRequest &request, AttResult result)
 {
     const QDBusMessage call = m_pendingWrites.take(request.id);
-    if (call.type() != QDBusMessage::MethodCallMessage)
+    // Writes without response come without a reply expected.
+    if (call.type() != QDBusMessage::MethodCallMessage || !call.isReplyRequired())
         return;
     switch (result) {
     case AttResult::success:

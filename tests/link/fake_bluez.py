@@ -92,6 +92,14 @@ class Failed(dbus.DBusException):
     _dbus_error_name = "org.bluez.Error.Failed"
 
 
+class AlreadyExists(dbus.DBusException):
+    _dbus_error_name = "org.bluez.Error.AlreadyExists"
+
+
+class DoesNotExist(dbus.DBusException):
+    _dbus_error_name = "org.bluez.Error.DoesNotExist"
+
+
 class PropertiesObject(dbus.service.Object):
     """An object with org.freedesktop.DBus.Properties over a dict per interface."""
 
@@ -138,6 +146,11 @@ class Adapter(PropertiesObject):
     @dbus.service.method(GATT_MANAGER, in_signature="oa{sv}", sender_keyword="sender",
                          async_callbacks=("ok", "error"))
     def RegisterApplication(self, path, options, sender, ok, error):
+        key = (sender, str(path))
+        if key in self.bluez.applications:
+            error(AlreadyExists("application already registered"))
+            return
+        self.bluez.applications.add(key)
         # bluetoothd reads the tree before it answers; a client that waits for the answer
         # on the thread that serves the tree never gets one.
         application = self.bus.get_object(sender, path, introspect=False)
@@ -146,23 +159,32 @@ class Adapter(PropertiesObject):
             if self.bluez.accept_application(sender, objects):
                 ok()
             else:
+                self.bluez.applications.discard(key)
                 error(Failed("application rejected"))
 
         def read_failed(exception):
             fail("GetManagedObjects on the application failed: %s" % exception)
+            self.bluez.applications.discard(key)
             error(Failed("could not read the application"))
 
         application.GetManagedObjects(dbus_interface=OBJECT_MANAGER,
                                       reply_handler=objects_read, error_handler=read_failed,
                                       timeout=10)
 
-    @dbus.service.method(GATT_MANAGER, in_signature="o")
-    def UnregisterApplication(self, path):
+    @dbus.service.method(GATT_MANAGER, in_signature="o", sender_keyword="sender")
+    def UnregisterApplication(self, path, sender):
+        if (sender, str(path)) not in self.bluez.applications:
+            raise DoesNotExist("no such application")
+        self.bluez.applications.discard((sender, str(path)))
         say("unregistered-app")
 
     @dbus.service.method(ADVERTISING_MANAGER, in_signature="oa{sv}", sender_keyword="sender",
                          async_callbacks=("ok", "error"))
     def RegisterAdvertisement(self, path, options, sender, ok, error):
+        key = (sender, str(path))
+        if key in self.bluez.advertisements:
+            error(AlreadyExists("advertisement already registered"))
+            return
         advertisement = self.bus.get_object(sender, path, introspect=False)
 
         def read(properties):
@@ -173,6 +195,7 @@ class Adapter(PropertiesObject):
             if not good:
                 error(Failed("advertisement rejected"))
                 return
+            self.bluez.advertisements.add(key)
             say("advertising " + str(properties["LocalName"]))
             ok()
             self.bluez.advertising_started()
@@ -184,8 +207,11 @@ class Adapter(PropertiesObject):
         advertisement.GetAll(ADVERTISEMENT, dbus_interface=PROPERTIES, reply_handler=read,
                              error_handler=read_failed, timeout=10)
 
-    @dbus.service.method(ADVERTISING_MANAGER, in_signature="o")
-    def UnregisterAdvertisement(self, path):
+    @dbus.service.method(ADVERTISING_MANAGER, in_signature="o", sender_keyword="sender")
+    def UnregisterAdvertisement(self, path, sender):
+        if (sender, str(path)) not in self.bluez.advertisements:
+            raise DoesNotExist("no such advertisement")
+        self.bluez.advertisements.discard((sender, str(path)))
         say("unregistered-advertisement")
 
 
@@ -227,7 +253,8 @@ def run(steps):
 
 
 def call(method, *args):
-    return lambda ok, error: method(*args, reply_handler=ok, error_handler=error, timeout=10)
+    return lambda ok, error: method(*args, dbus_interface=GATT_CHARACTERISTIC,
+                                    reply_handler=ok, error_handler=error, timeout=10)
 
 
 class FakeBluez:
@@ -241,6 +268,8 @@ class FakeBluez:
         self.phones = [Device(bus, PHONE_A, "AA:AA:AA:AA:AA:01"),
                        Device(bus, PHONE_B, "BB:BB:BB:BB:BB:02")] if self.adapter else []
         self.registrations = 0
+        self.applications = set()    # (sender, path)
+        self.advertisements = set()  # (sender, path)
         self.application = None
         self.scenario_started = False
         self.notified = b""
@@ -323,7 +352,15 @@ class FakeBluez:
         options = dbus.Dictionary({"device": dbus.ObjectPath(phone), "type": kind,
                                    "offset": dbus.UInt16(0), "mtu": dbus.UInt16(185)},
                                   signature="sv")
-        return call(tx.WriteValue, dbus.Array(chunk, signature="y"), options)
+        value = dbus.Array(chunk, signature="y")
+        if kind == "command":
+            # A write without response: bluetoothd expects no answer.
+            def operation(ok, error):
+                tx.WriteValue(value, options, dbus_interface=GATT_CHARACTERISTIC,
+                              ignore_reply=True)
+                ok()
+            return operation
+        return call(tx.WriteValue, value, options)
 
     def scenario(self):
         characteristics = self.application["characteristics"]
@@ -384,6 +421,8 @@ class FakeBluez:
         elif line == "restart":
             # bluetoothd restarting: its name leaves the bus, registrations are forgotten.
             self.bus.release_name("org.bluez")
+            self.applications.clear()
+            self.advertisements.clear()
             self.bus.request_name("org.bluez")
             say("restarted")
         elif line == "quit":

@@ -175,7 +175,8 @@ private slots:
         QTest::addColumn<QString>("bluezMode"); // empty: no BlueZ on the bus
         QTest::addColumn<QString>("line");
 
-        const QString unsupported = QStringLiteral("BLE: Bluetooth LE unsupported on this computer");
+        const QString unsupported =
+            QStringLiteral("BLE: Bluetooth LE unsupported on this computer");
         QTest::newRow("no system bus") << false << QString() << unsupported;
         QTest::newRow("no BlueZ on the bus") << true << QString() << unsupported;
         QTest::newRow("no adapter") << true << QStringLiteral("no-adapter") << unsupported;
@@ -235,7 +236,8 @@ private slots:
         // Phone B's notification went through the dispatch into the store.
         QTRY_COMPARE_WITH_TIMEOUT(app.store.notifications().size(), 1, patience);
         QCOMPARE(app.store.notifications().first().id, QStringLiteral("bt-1"));
-        QCOMPARE(app.store.notifications().first().text, QString::fromUtf8("caf\xc3\xa9 \xe2\x98\x95"));
+        QCOMPARE(app.store.notifications().first().text,
+                 QString::fromUtf8("caf\xc3\xa9 \xe2\x98\x95"));
         QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
         QCOMPARE(app.store.activeTransport(), PhoneTransport::bluetooth);
 
@@ -254,6 +256,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("BLE: peripheral resetting")),
                                  patience);
         QVERIFY(bluez.waitFor(QStringLiteral("registered-app 3")));
+        // Advertising was registered anew each time.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bluez.lines().filter(QRegularExpression(QStringLiteral("^advertising "))).size(), 3,
+            patience);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: failed")), QStringList());
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: advertising failed")),
+                 QStringList());
 
         app.ble.reset();
         int exitCode = -1;
