@@ -40,8 +40,9 @@ public:
     void send(const OutgoingMessage &message);
     // Whether at least one phone is connected; safe from any thread.
     bool hasConnections() const;
-    // Closes connections idle for longer than `idleThreshold` seconds.
-    void closeStaleConnections(double idleThreshold);
+    // Closes connections idle for longer than `idleThreshold` seconds. Virtual so that the
+    // Bluetooth link's tests can watch for it.
+    virtual void closeStaleConnections(double idleThreshold);
 
     // The identifier that names this computer to the phone (created on first use).
     static QString deviceIdentifier(Preferences &preferences);
