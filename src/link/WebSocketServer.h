@@ -66,8 +66,9 @@ public:
     int connectionCount() const;
     // The bound port while listening, else 0; safe from any thread.
     quint16 listeningPort() const;
-    // Closes connections idle for longer than `idleThreshold` seconds.
-    void closeStaleConnections(double idleThreshold);
+    // Closes connections idle for longer than `idleThreshold` seconds. Virtual so that the
+    // Bluetooth link's tests can watch for it.
+    virtual void closeStaleConnections(double idleThreshold);
 
     // The identifier that names this computer to the phone (created on first use).
     static QString deviceIdentifier(Preferences &preferences);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BLEPeripheralServer.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+// The state and logic of the Bluetooth LE link. Lives on the thread "com.pelorn.ble" and is
+// touched only there: the stack's callbacks arrive there and BLEPeripheralServer queues its
+// operations there.
+class BLEPeripheralWorker : public QObject, public PeripheralManagerDelegate
+{
+public:
+    using InboundBuffer = BLEPeripheralServer::InboundBuffer;
+
+    BLEPeripheralWorker() = default;
+    ~BLEPeripheralWorker() override;
+
+    void start(const QPointer<WebSocketServer> &server, const QString &deviceIdentifier,
+               const BLEPeripheralServer::PeripheralManagerFactory &factory);
+    void stop();
+    void send(const OutgoingMessage &message);
+    // Releases the stack before the thread ends.
+    void shutDown();
+
+    // PeripheralManagerDelegate
+    void peripheralManagerDidUpdateState(PeripheralManagerState state) override;
+    void didAddService(const std::optional<QString> &error) override;
+    void didStartAdvertising(const std::optional<QString> &error) override;
+    void centralDidSubscribe(const QUuid &central, const QUuid &characteristic) override;
+    void centralDidUnsubscribe(const QUuid &central, const QUuid &characteristic) override;
+    void didReceiveWriteRequests(const QList<AttWriteRequest> &requests) override;
+    void isReadyToUpdateSubscribers() override;
+
+private:
+    void publishService();
+    void drainOutboundQueue();
+    // The adapter went away: nobody can be subscribed any more.
+    void dropLinks();
+    void setStoreConnected(bool connected);
+    void queueSend(const OutgoingMessage &message);
+
+    std::unique_ptr<PeripheralManager> peripheralManager;
+    std::optional<GattCharacteristic> txCharacteristic;
+    std::optional<GattCharacteristic> rxCharacteristic;
+    std::optional<GattCharacteristic> deviceIdCharacteristic;
+    QSet<QUuid> subscribedCentrals;
+    QHash<QUuid, InboundBuffer> inboundBuffers;
+    std::deque<QByteArray> outboundQueue;
+    QPointer<WebSocketServer> server;
+    QString deviceIdentifier;
+};

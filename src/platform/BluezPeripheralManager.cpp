@@ -1,0 +1,367 @@
+#include "BluezPeripheralManager.h"
+
+#include "BluezTypes.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+
+namespace {
+
+// Names the centrals by their BlueZ object paths.
+constexpr QUuid centralNamespace{0x5d0e3c52, 0x8a47, 0x4c1e, 0x9b, 0x2f,
+                                 0x61, 0x7e, 0x0a, 0x93, 0xd4, 0x15};
+
+// Read on every connection, not once per process as libdbus does, so that a test can bring
+// up a private system bus of its own.
+QString systemBusAddress()
+{
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    return address.isEmpty() ? QStringLiteral("unix:path=/var/run/dbus/system_bus_socket")
+                             : address;
+}
+
+QString describe(const QDBusMessage &error)
+{
+    return error.errorName() + QStringLiteral(": ") + error.errorMessage();
+}
+
+} // namespace
+
+BluezPeripheralManager::BluezPeripheralManager(PeripheralManagerDelegate &delegate,
+                                               QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_connectionName(QStringLiteral("pelorn-ble-%1").arg(quintptr(this), 0, 16))
+    , m_bus(QDBusConnection::connectToBus(systemBusAddress(), m_connectionName))
+{
+    Bluez::registerTypes();
+    BluezGattApplication::Listener &listener = *this;
+    m_application = std::make_unique<BluezGattApplication>(m_bus, listener);
+    if (!m_bus.isConnected()) {
+        // Reported like every other state: as a callback, after construction.
+        QMetaObject::invokeMethod(
+            this, [this] { setState(PeripheralManagerState::unsupported); },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_bus.registerVirtualObject(BluezGattApplication::rootPath, m_application.get(),
+                                QDBusConnection::SubPath);
+
+    m_watcher = new QDBusServiceWatcher(Bluez::service, m_bus,
+                                        QDBusServiceWatcher::WatchForRegistration
+                                            | QDBusServiceWatcher::WatchForUnregistration,
+                                        this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &BluezPeripheralManager::refresh);
+    connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+            &BluezPeripheralManager::onBluezVanished);
+    m_bus.connect(Bluez::service, QString(), Bluez::propertiesInterface,
+                  QStringLiteral("PropertiesChanged"), this,
+                  SLOT(onPropertiesChanged(QDBusMessage)));
+    m_bus.connect(Bluez::service, QStringLiteral("/"), Bluez::objectManagerInterface,
+                  QStringLiteral("InterfacesAdded"), this,
+                  SLOT(onInterfacesAdded(QDBusMessage)));
+    m_bus.connect(Bluez::service, QStringLiteral("/"), Bluez::objectManagerInterface,
+                  QStringLiteral("InterfacesRemoved"), this,
+                  SLOT(onInterfacesRemoved(QDBusMessage)));
+    refresh();
+}
+
+BluezPeripheralManager::~BluezPeripheralManager()
+{
+    // BlueZ drops our registrations when our connection closes.
+    delete m_watcher;
+    m_bus.unregisterObject(BluezGattApplication::rootPath, QDBusConnection::UnregisterTree);
+    m_application.reset();
+    QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+void BluezPeripheralManager::refresh()
+{
+    const quint64 generation = ++m_refreshGeneration;
+    callBluez(QStringLiteral("/"), Bluez::objectManagerInterface,
+              QStringLiteral("GetManagedObjects"), {},
+              [this, generation](const QDBusMessage &reply) {
+        if (generation != m_refreshGeneration)
+            return;
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            m_adapterPath.clear();
+            setState(reply.errorName() == Bluez::accessDeniedError
+                         ? PeripheralManagerState::unauthorized
+                         : PeripheralManagerState::unsupported);
+            return;
+        }
+        const auto objects = qdbus_cast<BluezManagedObjects>(reply.arguments().value(0));
+        for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+            if (!it->contains(Bluez::adapterInterface)
+                || !it->contains(Bluez::gattManagerInterface)) {
+                continue;
+            }
+            if (m_adapterPath != it.key().path()) {
+                m_adapterPath = it.key().path();
+                m_applicationRegistered = false;
+                m_advertisementRegistered = false;
+            }
+            const bool powered =
+                it->value(Bluez::adapterInterface).value(QStringLiteral("Powered")).toBool();
+            setState(powered ? PeripheralManagerState::poweredOn
+                             : PeripheralManagerState::poweredOff);
+            return;
+        }
+        m_adapterPath.clear();
+        setState(PeripheralManagerState::unsupported);
+    });
+}
+
+void BluezPeripheralManager::onBluezVanished()
+{
+    // Whatever BlueZ knew about us is gone with it.
+    ++m_refreshGeneration;
+    adapterGone();
+    setState(PeripheralManagerState::resetting);
+}
+
+void BluezPeripheralManager::adapterGone()
+{
+    m_adapterPath.clear();
+    ++m_applicationGeneration;
+    ++m_advertisementGeneration;
+    m_applicationRegistered = false;
+    m_advertisementRegistered = false;
+    m_application->forgetSubscriptions();
+    m_pendingWrites.clear();
+    m_writers.clear();
+}
+
+void BluezPeripheralManager::setState(PeripheralManagerState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    m_delegate.peripheralManagerDidUpdateState(state);
+}
+
+void BluezPeripheralManager::onPropertiesChanged(const QDBusMessage &message)
+{
+    const QVariantList arguments = message.arguments();
+    const QString interface = arguments.value(0).toString();
+    const auto changed = qdbus_cast<QVariantMap>(arguments.value(1));
+    if (interface == Bluez::adapterInterface && message.path() == m_adapterPath
+        && changed.contains(QStringLiteral("Powered"))) {
+        setState(changed.value(QStringLiteral("Powered")).toBool()
+                     ? PeripheralManagerState::poweredOn
+                     : PeripheralManagerState::poweredOff);
+    } else if (interface == Bluez::deviceInterface
+               && changed.contains(QStringLiteral("Connected"))
+               && !changed.value(QStringLiteral("Connected")).toBool()) {
+        deviceDisconnected(message.path());
+    }
+}
+
+void BluezPeripheralManager::onInterfacesAdded(const QDBusMessage &message)
+{
+    const auto interfaces = qdbus_cast<BluezInterfaceMap>(message.arguments().value(1));
+    if (m_adapterPath.isEmpty() && interfaces.contains(Bluez::adapterInterface))
+        refresh();
+}
+
+void BluezPeripheralManager::onInterfacesRemoved(const QDBusMessage &message)
+{
+    const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().value(0)).path();
+    const auto interfaces = qdbus_cast<QStringList>(message.arguments().value(1));
+    if (path == m_adapterPath && interfaces.contains(Bluez::adapterInterface)) {
+        // Reported before looking for another adapter, so that finding one publishes again.
+        adapterGone();
+        setState(PeripheralManagerState::unsupported);
+        refresh();
+    } else if (interfaces.contains(Bluez::deviceInterface)) {
+        deviceDisconnected(path);
+    }
+}
+
+void BluezPeripheralManager::deviceDisconnected(const QString &devicePath)
+{
+    if (!m_writers.remove(devicePath) || !m_application->service())
+        return;
+    for (const GattCharacteristic &characteristic : m_application->service()->characteristics) {
+        if (characteristic.properties & CharacteristicProperty::notify)
+            m_delegate.centralDidUnsubscribe(centralFor(devicePath), characteristic.uuid);
+    }
+}
+
+QUuid BluezPeripheralManager::centralFor(const QString &objectPath) const
+{
+    return QUuid::createUuidV5(centralNamespace, objectPath);
+}
+
+void BluezPeripheralManager::addService(const GattService &service)
+{
+    if (m_adapterPath.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { m_delegate.didAddService(QStringLiteral("no Bluetooth adapter")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (m_applicationRegistered) {
+        sendToBluez(m_adapterPath, Bluez::gattManagerInterface,
+                    QStringLiteral("UnregisterApplication"),
+                    {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::rootPath))});
+    }
+    m_application->setService(service);
+    registerApplication();
+}
+
+void BluezPeripheralManager::registerApplication()
+{
+    const quint64 generation = ++m_applicationGeneration;
+    m_applicationRegistered = true;
+    callBluez(m_adapterPath, Bluez::gattManagerInterface, QStringLiteral("RegisterApplication"),
+              {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::rootPath)),
+               QVariantMap()},
+              [this, generation](const QDBusMessage &reply) {
+        if (generation != m_applicationGeneration)
+            return;
+        if (reply.type() != QDBusMessage::ErrorMessage) {
+            m_delegate.didAddService(std::nullopt);
+            return;
+        }
+        m_applicationRegistered = false;
+        m_delegate.didAddService(describe(reply));
+        if (reply.errorName() == Bluez::accessDeniedError)
+            setState(PeripheralManagerState::unauthorized);
+    });
+}
+
+void BluezPeripheralManager::startAdvertising(const QList<QUuid> &serviceUuids,
+                                              const QString &localName)
+{
+    if (m_adapterPath.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] { m_delegate.didStartAdvertising(QStringLiteral("no Bluetooth adapter")); },
+            Qt::QueuedConnection);
+        return;
+    }
+    stopAdvertising();
+    m_application->setAdvertisement(serviceUuids, localName);
+    registerAdvertisement();
+}
+
+void BluezPeripheralManager::registerAdvertisement()
+{
+    const quint64 generation = ++m_advertisementGeneration;
+    m_advertisementRegistered = true;
+    callBluez(m_adapterPath, Bluez::advertisingManagerInterface,
+              QStringLiteral("RegisterAdvertisement"),
+              {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::advertisementPath)),
+               QVariantMap()},
+              [this, generation](const QDBusMessage &reply) {
+        if (generation != m_advertisementGeneration)
+            return;
+        if (reply.type() != QDBusMessage::ErrorMessage) {
+            m_delegate.didStartAdvertising(std::nullopt);
+            return;
+        }
+        m_advertisementRegistered = false;
+        m_delegate.didStartAdvertising(describe(reply));
+        if (reply.errorName() == Bluez::accessDeniedError)
+            setState(PeripheralManagerState::unauthorized);
+    });
+}
+
+void BluezPeripheralManager::stopAdvertising()
+{
+    ++m_advertisementGeneration;
+    if (!m_advertisementRegistered || m_adapterPath.isEmpty())
+        return;
+    m_advertisementRegistered = false;
+    sendToBluez(m_adapterPath, Bluez::advertisingManagerInterface,
+                QStringLiteral("UnregisterAdvertisement"),
+                {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::advertisementPath))});
+}
+
+void BluezPeripheralManager::removeAllServices()
+{
+    ++m_applicationGeneration;
+    if (m_applicationRegistered && !m_adapterPath.isEmpty()) {
+        sendToBluez(m_adapterPath, Bluez::gattManagerInterface,
+                    QStringLiteral("UnregisterApplication"),
+                    {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::rootPath))});
+    }
+    m_applicationRegistered = false;
+    m_application->setService(std::nullopt);
+}
+
+bool BluezPeripheralManager::updateValue(const QByteArray &value, const QUuid &characteristic)
+{
+    return m_application->updateValue(characteristic, value);
+}
+
+void BluezPeripheralManager::respond(const AttWriteRequest &request, AttResult result)
+{
+    const QDBusMessage call = m_pendingWrites.take(request.id);
+    // Writes without response come without a reply expected.
+    if (call.type() != QDBusMessage::MethodCallMessage || !call.isReplyRequired())
+        return;
+    switch (result) {
+    case AttResult::success:
+        m_bus.send(call.createReply());
+        break;
+    case AttResult::requestNotSupported:
+        m_bus.send(call.createErrorReply(Bluez::notSupportedError,
+                                         QStringLiteral("Request not supported")));
+        break;
+    }
+}
+
+void BluezPeripheralManager::characteristicWritten(const QUuid &characteristic,
+                                                   const QByteArray &value,
+                                                   const QString &devicePath,
+                                                   const QDBusMessage &call)
+{
+    const quint64 id = ++m_nextRequestId;
+    m_pendingWrites.insert(id, call);
+    // Without a device option (old BlueZ), the write belongs to the shared subscription.
+    const QString central = devicePath.isEmpty() ? m_adapterPath : devicePath;
+    if (!devicePath.isEmpty())
+        m_writers.insert(devicePath);
+    m_delegate.didReceiveWriteRequests({AttWriteRequest{id, centralFor(central), characteristic,
+                                                        value}});
+}
+
+void BluezPeripheralManager::notifyingChanged(const QUuid &characteristic, bool notifying)
+{
+    if (notifying)
+        m_delegate.centralDidSubscribe(centralFor(m_adapterPath), characteristic);
+    else
+        m_delegate.centralDidUnsubscribe(centralFor(m_adapterPath), characteristic);
+}
+
+void BluezPeripheralManager::advertisementReleased()
+{
+    m_advertisementRegistered = false;
+}
+
+void BluezPeripheralManager::callBluez(const QString &path, const QString &interface,
+                                       const QString &method, const QVariantList &arguments,
+                                       std::function<void(const QDBusMessage &)> done)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(Bluez::service, path, interface, method);
+    call.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher *finished) {
+        finished->deleteLater();
+        done(finished->reply());
+    });
+}
+
+void BluezPeripheralManager::sendToBluez(const QString &path, const QString &interface,
+                                         const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(Bluez::service, path, interface, method);
+    call.setArguments(arguments);
+    m_bus.send(call);
+}

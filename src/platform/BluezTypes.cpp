@@ -1,0 +1,13 @@
+#include "BluezTypes.h"
+
+#include <QDBusMetaType>
+
+void Bluez::registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<BluezInterfaceMap>();
+        qDBusRegisterMetaType<BluezManagedObjects>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}

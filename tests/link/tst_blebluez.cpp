@@ -1,0 +1,276 @@
+#include "fakes/LogCapture.h"
+#include "fakes/MemoryPreferences.h"
+
+#include "link/BLEPeripheralServer.h"
+#include "link/WebSocketServer.h"
+#include "store/NotificationStore.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Generous: only reached when something is broken, and sanitizers slow everything down.
+constexpr int patience = 60'000;
+
+// A dbus-daemon of our own that plays the system bus, allowing everything.
+class PrivateSystemBus
+{
+public:
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+            "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+            "</policy></busconfig>\n")
+                       .arg(m_dir.path())
+                       .toUtf8());
+        file.close();
+
+        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address")});
+        if (!m_daemon.waitForStarted(patience))
+            return false;
+        QByteArray output;
+        while (!output.contains('\n')) {
+            if (!m_daemon.waitForReadyRead(patience))
+                return false;
+            output += m_daemon.readAllStandardOutput();
+        }
+        address = QString::fromUtf8(output.left(output.indexOf('\n'))).trimmed();
+        return !address.isEmpty();
+    }
+
+    ~PrivateSystemBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    QString address;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+};
+
+// The Python stand-in for bluetoothd; see fake_bluez.py.
+class FakeBluez
+{
+public:
+    bool start(const QString &mode, const QString &deviceId)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {qEnvironmentVariable("PELORN_SOURCE_DIR")
+                             + QStringLiteral("/tests/link/fake_bluez.py"),
+                         QStringLiteral("--mode=") + mode,
+                         QStringLiteral("--device-id=") + deviceId});
+        return m_process.waitForStarted(patience) && waitFor(QStringLiteral("ready"));
+    }
+
+    ~FakeBluez()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Waits for a line that starts with `prefix`; gives up early once a check failed.
+    bool waitFor(const QString &prefix)
+    {
+        return QTest::qWaitFor([&] { return hasLine(prefix) || !failures().isEmpty(); },
+                               patience)
+               && hasLine(prefix);
+    }
+
+    bool hasLine(const QString &prefix)
+    {
+        return !lines().filter(QRegularExpression(
+                                   QStringLiteral("^") + QRegularExpression::escape(prefix)))
+                    .isEmpty();
+    }
+
+    QString lineStartingWith(const QString &prefix)
+    {
+        for (const QString &line : lines()) {
+            if (line.startsWith(prefix))
+                return line;
+        }
+        return {};
+    }
+
+    QStringList failures() { return lines().filter(QRegularExpression(QStringLiteral("^FAIL"))); }
+
+    QStringList lines()
+    {
+        if (m_process.isOpen())
+            m_output += m_process.readAllStandardOutput();
+        return QString::fromUtf8(m_output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void command(const QString &line) { m_process.write((line + QLatin1Char('\n')).toUtf8()); }
+
+    bool quit(int *exitCode)
+    {
+        command(QStringLiteral("quit"));
+        if (!m_process.waitForFinished(patience))
+            return false;
+        lines();
+        *exitCode = m_process.exitCode();
+        return m_process.exitStatus() == QProcess::NormalExit;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// The application's side: store, dispatch and the Bluetooth link over BlueZ.
+struct Application
+{
+    MemoryPreferences preferences;
+    NotificationStore store{preferences};
+    WebSocketServer server{preferences};
+    std::unique_ptr<BLEPeripheralServer> ble;
+
+    QString deviceId() { return WebSocketServer::deviceIdentifier(preferences); }
+
+    void start()
+    {
+        server.setStore(&store);
+        ble = std::make_unique<BLEPeripheralServer>(preferences);
+        ble->startPeripheral(&server);
+    }
+};
+
+} // namespace
+
+// The Bluetooth link against a fake bluetoothd on a private system bus.
+class BleBluez : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void adapterStates_data()
+    {
+        QTest::addColumn<bool>("withBus");
+        QTest::addColumn<QString>("bluezMode"); // empty: no BlueZ on the bus
+        QTest::addColumn<QString>("line");
+
+        const QString unsupported =
+            QStringLiteral("BLE: Bluetooth LE unsupported on this computer");
+        QTest::newRow("no system bus") << false << QString() << unsupported;
+        QTest::newRow("no BlueZ on the bus") << true << QString() << unsupported;
+        QTest::newRow("no adapter") << true << QStringLiteral("no-adapter") << unsupported;
+        QTest::newRow("adapter off") << true << QStringLiteral("powered-off")
+                                     << QStringLiteral("BLE: peripheral powered off");
+        QTest::newRow("access denied")
+            << true << QStringLiteral("denied")
+            << QStringLiteral("BLE: Bluetooth permission denied — Travel Mode won't work on "
+                              "this computer");
+    }
+
+    void adapterStates()
+    {
+        QFETCH(bool, withBus);
+        QFETCH(QString, bluezMode);
+        QFETCH(QString, line);
+
+        PrivateSystemBus bus;
+        if (withBus) {
+            QVERIFY(bus.start());
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
+        } else {
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
+        }
+        Application app;
+        FakeBluez bluez;
+        if (!bluezMode.isEmpty())
+            QVERIFY(bluez.start(bluezMode, app.deviceId()));
+
+        LogCapture log;
+        app.start();
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(line), patience);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: ")), QStringList{line});
+        QVERIFY(bluez.failures().isEmpty());
+    }
+
+    void phonesTalkThroughBlueZ()
+    {
+        PrivateSystemBus bus;
+        QVERIFY(bus.start());
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
+        Application app;
+        FakeBluez bluez;
+        QVERIFY(bluez.start(QStringLiteral("full"), app.deviceId()));
+
+        LogCapture log;
+        app.start();
+        QVERIFY2(bluez.waitFor(QStringLiteral("scenario-done")),
+                 qPrintable(bluez.lines().join(QLatin1Char('\n'))));
+        QVERIFY(log.contains(QStringLiteral("BLE: peripheral powered on, publishing service")));
+        QVERIFY(log.contains(QStringLiteral("BLE: advertising started (service=7B2C8E5A-9F1D-"
+                                            "4A3B-B6C7-D8E9F0A1B2C3, id=%1)")
+                                 .arg(app.deviceId())));
+        QCOMPARE(bluez.lineStartingWith(QStringLiteral("advertising ")),
+                 QStringLiteral("advertising ") + QSysInfo::machineHostName());
+
+        // Phone B's notification went through the dispatch into the store.
+        QTRY_COMPARE_WITH_TIMEOUT(app.store.notifications().size(), 1, patience);
+        QCOMPARE(app.store.notifications().first().id, QStringLiteral("bt-1"));
+        QCOMPARE(app.store.notifications().first().text,
+                 QString::fromUtf8("caf\xc3\xa9 \xe2\x98\x95"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
+        QCOMPARE(app.store.activeTransport(), PhoneTransport::bluetooth);
+
+        bluez.command(QStringLiteral("power-off"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("BLE: peripheral powered off")),
+                                 patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!app.store.bleConnected(), patience);
+        QCOMPARE(app.store.activeTransport(), PhoneTransport::none);
+
+        // Powered on again, the service is published anew.
+        bluez.command(QStringLiteral("power-on"));
+        QVERIFY(bluez.waitFor(QStringLiteral("registered-app 2")));
+
+        // bluetoothd leaving the bus and coming back.
+        bluez.command(QStringLiteral("restart"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("BLE: peripheral resetting")),
+                                 patience);
+        QVERIFY(bluez.waitFor(QStringLiteral("registered-app 3")));
+        // Advertising was registered anew each time.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bluez.lines().filter(QRegularExpression(QStringLiteral("^advertising "))).size(), 3,
+            patience);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: failed")), QStringList());
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: advertising failed")),
+                 QStringList());
+
+        app.ble.reset();
+        int exitCode = -1;
+        QVERIFY(bluez.quit(&exitCode));
+        QCOMPARE(bluez.failures(), QStringList());
+        QCOMPARE(exitCode, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(BleBluez)
+#include "tst_blebluez.moc"
