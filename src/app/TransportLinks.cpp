@@ -18,14 +18,16 @@ void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *de
 {
     m_server = std::make_unique<WebSocketServer>(m_preferences);
     m_server->setDelegate(delegate);
-    if (m_port != 0)
-        m_server->setPort(m_port);
+    if (m_serverSetup)
+        m_serverSetup(*m_server);
     // MERGE-SEAM(lan-discovery): announce the service over DNS-SD once the server exposes
     // setAnnouncerFactory(): m_server->setAnnouncerFactory(createAvahiServiceAnnouncer);
     if (store)
         m_server->start(store);
 
-    m_bleServer = std::make_unique<BLEPeripheralServer>(m_preferences);
+    m_bleServer = m_peripheralFactory
+                      ? std::make_unique<BLEPeripheralServer>(m_preferences, m_peripheralFactory)
+                      : std::make_unique<BLEPeripheralServer>(m_preferences);
     m_bleServer->startPeripheral(m_server.get());
 }
 

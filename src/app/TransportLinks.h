@@ -2,11 +2,11 @@
 
 #include "PhoneLinks.h"
 
-#include <QPointer>
+#include "link/BLEPeripheralServer.h"
 
+#include <functional>
 #include <memory>
 
-class BLEPeripheralServer;
 class Preferences;
 class WebSocketServer;
 
@@ -18,8 +18,16 @@ public:
     explicit TransportLinks(Preferences &preferences);
     ~TransportLinks() override;
 
-    // Before start(): tests listen on another port.
-    void setPort(quint16 port) { m_port = port; }
+    // Before start(): more settings of the WebSocket server (tests: port, TLS identity).
+    void setServerSetup(std::function<void(WebSocketServer &)> setup)
+    {
+        m_serverSetup = std::move(setup);
+    }
+    // Before start(): the Bluetooth stack; without one, BlueZ on the system bus.
+    void setPeripheralManagerFactory(BLEPeripheralServer::PeripheralManagerFactory factory)
+    {
+        m_peripheralFactory = std::move(factory);
+    }
 
     void start(NotificationStore *store, WebSocketServerDelegate *delegate) override;
     void stop() override;
@@ -33,7 +41,8 @@ public:
 
 private:
     Preferences &m_preferences;
-    quint16 m_port = 0; // 0: the server's own port
+    std::function<void(WebSocketServer &)> m_serverSetup;
+    BLEPeripheralServer::PeripheralManagerFactory m_peripheralFactory;
     std::unique_ptr<WebSocketServer> m_server;
     std::unique_ptr<BLEPeripheralServer> m_bleServer;
 };

@@ -1,7 +1,7 @@
 #include "FakeAlertPresenter.h"
 #include "FakePhoneLinks.h"
 #include "FakeSystemNotifier.h"
-#include "PrivateBus.h"
+#include "TestBus.h"
 #include "fakes/MemoryPreferences.h"
 
 #include "app/AppDelegate.h"
@@ -81,7 +81,7 @@ private:
     const QString appConnection = QStringLiteral("app");
     const QString clientConnection = QStringLiteral("client");
     const QString secondConnection = QStringLiteral("second");
-    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<TestBus> m_bus;
     std::unique_ptr<MemoryPreferences> m_preferences;
     std::unique_ptr<AppDelegate> m_app;
     FakePhoneLinks *m_links = nullptr;
@@ -91,7 +91,7 @@ private:
 
 void TestControlService::initTestCase()
 {
-    m_bus = std::make_unique<PrivateBus>();
+    m_bus = std::make_unique<TestBus>();
     QVERIFY(m_bus->isRunning());
     QVERIFY(m_bus->connect(appConnection).isConnected());
     QVERIFY(m_bus->connect(clientConnection)
@@ -135,7 +135,7 @@ void TestControlService::cleanup()
 void TestControlService::cleanupTestCase()
 {
     for (const QString &name : {appConnection, clientConnection, secondConnection})
-        PrivateBus::disconnect(name);
+        TestBus::disconnect(name);
     m_bus.reset();
 }
 

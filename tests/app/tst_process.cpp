@@ -1,5 +1,5 @@
 #include "PelornProcess.h"
-#include "PrivateBus.h"
+#include "TestBus.h"
 
 #include "app/AppDelegate.h"
 #include "app/ReferralSharing.h"
@@ -28,12 +28,12 @@ private slots:
     void withoutSessionBusItStillRuns();
 
 private:
-    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<TestBus> m_bus;
 };
 
 void TestProcess::init()
 {
-    m_bus = std::make_unique<PrivateBus>();
+    m_bus = std::make_unique<TestBus>();
     QVERIFY(m_bus->isRunning());
 }
 

@@ -1,5 +1,6 @@
 #include "FakeAlertPresenter.h"
-#include "PrivateBus.h"
+#include "FakeNotificationServer.h"
+#include "TestBus.h"
 #include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
 
@@ -7,7 +8,6 @@
 #include "platform/DBusSystemNotifier.h"
 #include "store/PhoneNotification.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDir>
 #include <QSignalSpy>
@@ -15,91 +15,6 @@
 
 namespace {
 
-
-// One Notify call as the fake notification server recorded it.
-struct NotifyCall
-{
-    QString appName;
-    uint replacesId = 0;
-    QString summary;
-    QString body;
-    QVariantMap hints;
-};
-
-QVariantMap toMap(const QVariant &value)
-{
-    if (value.canConvert<QDBusArgument>()) {
-        QVariantMap map;
-        value.value<QDBusArgument>() >> map;
-        return map;
-    }
-    return value.toMap();
-}
-
-QVariant unwrapped(const QVariant &value)
-{
-    if (value.canConvert<QDBusVariant>())
-        return value.value<QDBusVariant>().variant();
-    return value;
-}
-
-// What the server keeps recording since it started (or since the last clear).
-class MockServer
-{
-public:
-    explicit MockServer(QDBusConnection bus)
-        : m_bus(std::move(bus))
-    {}
-
-    QList<NotifyCall> notifyCalls() const
-    {
-        QDBusMessage call = mockCall(QStringLiteral("GetMethodCalls"));
-        call << QStringLiteral("Notify");
-        const QDBusMessage reply = m_bus.call(call);
-        QList<NotifyCall> calls;
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return calls;
-        const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            qulonglong time = 0;
-            QVariantList args;
-            list.beginStructure();
-            list >> time >> args;
-            list.endStructure();
-            if (args.size() != 8)
-                continue;
-            NotifyCall notify;
-            notify.appName = unwrapped(args.at(0)).toString();
-            notify.replacesId = unwrapped(args.at(1)).toUInt();
-            notify.summary = unwrapped(args.at(3)).toString();
-            notify.body = unwrapped(args.at(4)).toString();
-            notify.hints = toMap(unwrapped(args.at(6)));
-            calls.append(notify);
-        }
-        list.endArray();
-        return calls;
-    }
-
-    void closeFromServer(uint serverId) const
-    {
-        QDBusMessage call = mockCall(QStringLiteral("EmitSignal"));
-        call << QString() << QStringLiteral("NotificationClosed") << QStringLiteral("uu")
-             << QVariantList{QVariant::fromValue(serverId), QVariant::fromValue(2u)};
-        m_bus.call(call);
-    }
-
-private:
-    QDBusMessage mockCall(const QString &method) const
-    {
-        return QDBusMessage::createMethodCall(DBusSystemNotifier::serviceName,
-                                              DBusSystemNotifier::objectPath,
-                                              QStringLiteral("org.freedesktop.DBus.Mock"),
-                                              method);
-    }
-
-    QDBusConnection m_bus;
-};
 
 // Waits for a completion and hands over its error.
 struct Outcome
@@ -146,12 +61,12 @@ private:
     }
 
     const QString connectionName = QStringLiteral("notifier-test");
-    std::unique_ptr<PrivateBus> m_bus;
+    std::unique_ptr<TestBus> m_bus;
 };
 
 void TestSystemNotifier::initTestCase()
 {
-    m_bus = std::make_unique<PrivateBus>();
+    m_bus = std::make_unique<TestBus>();
     QVERIFY(m_bus->isRunning());
     QVERIFY(m_bus->connect(connectionName).isConnected());
 }
@@ -164,7 +79,7 @@ void TestSystemNotifier::cleanup()
 
 void TestSystemNotifier::cleanupTestCase()
 {
-    PrivateBus::disconnect(connectionName);
+    TestBus::disconnect(connectionName);
     m_bus.reset();
 }
 
@@ -179,15 +94,15 @@ void TestSystemNotifier::postShowsTitleBodyAndTheDefaultSound()
 
     QTRY_VERIFY(outcome.done);
     QCOMPARE(outcome.error, std::nullopt);
-    const QList<NotifyCall> calls = MockServer(bus).notifyCalls();
+    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().appName, "Pelorn");
     QCOMPARE(calls.first().replacesId, 0u);
     QCOMPARE(calls.first().summary, "Chat");
     QCOMPARE(calls.first().body, "Ann: Hi");
-    QCOMPARE(unwrapped(calls.first().hints.value("sound-name")).toString(),
+    QCOMPARE(calls.first().hints.value("sound-name").toString(),
              "message-new-instant");
-    QCOMPARE(unwrapped(calls.first().hints.value("desktop-entry")).toString(), "pelorn");
+    QCOMPARE(calls.first().hints.value("desktop-entry").toString(), "pelorn");
 }
 
 void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
@@ -203,7 +118,7 @@ void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
         QCOMPARE(outcome.error, std::nullopt);
     }
 
-    const QList<NotifyCall> calls = MockServer(bus).notifyCalls();
+    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls.at(0).replacesId, 0u);
     QCOMPARE(calls.at(1).replacesId, 0u);
@@ -225,7 +140,7 @@ void TestSystemNotifier::quickRepostWaitsForTheServersId()
     notifier.post("k1", "Chat", "three", third.completion());
 
     QTRY_VERIFY(first.done && second.done && third.done);
-    const QList<NotifyCall> calls = MockServer(bus).notifyCalls();
+    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(0).body, "one");
     QCOMPARE(calls.at(1).body, "three");
@@ -246,13 +161,13 @@ void TestSystemNotifier::closedNotificationIsNotReplaced()
     QVERIFY(bus.connect(DBusSystemNotifier::serviceName, DBusSystemNotifier::objectPath,
                         "org.freedesktop.Notifications", "NotificationClosed", this,
                         SIGNAL(closedSeen())));
-    MockServer(bus).closeFromServer(1);
+    FakeNotificationServer(bus).closeFromServer(1);
     QTRY_COMPARE(closed.size(), 1);
 
     Outcome reposted;
     notifier.post("k1", "Chat", "two", reposted.completion());
     QTRY_VERIFY(reposted.done);
-    const QList<NotifyCall> calls = MockServer(bus).notifyCalls();
+    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(1).replacesId, 0u);
 }

@@ -11,11 +11,11 @@
 // A session bus of the test's own: a dbus-daemon with a minimal configuration (no service
 // activation, so nothing of the machine's starts on it), and fake services on it from
 // python3-dbusmock templates.
-class PrivateBus
+class TestBus
 {
 public:
-    PrivateBus();
-    ~PrivateBus();
+    TestBus();
+    ~TestBus();
 
     bool isRunning() const { return !m_address.isEmpty(); }
     QString address() const { return m_address; }

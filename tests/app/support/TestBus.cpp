@@ -1,4 +1,4 @@
-#include "PrivateBus.h"
+#include "TestBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QFile>
@@ -20,7 +20,7 @@ const char config[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus B
 )";
 } // namespace
 
-PrivateBus::PrivateBus()
+TestBus::TestBus()
 {
     const QString configPath = m_dir.filePath(QStringLiteral("bus.conf"));
     QFile file(configPath);
@@ -41,7 +41,7 @@ PrivateBus::PrivateBus()
     m_address = QString::fromUtf8(line).trimmed();
 }
 
-PrivateBus::~PrivateBus()
+TestBus::~TestBus()
 {
     stopAll();
     if (m_daemon.state() != QProcess::NotRunning) {
@@ -52,17 +52,17 @@ PrivateBus::~PrivateBus()
     }
 }
 
-QDBusConnection PrivateBus::connect(const QString &connectionName)
+QDBusConnection TestBus::connect(const QString &connectionName)
 {
     return QDBusConnection::connectToBus(m_address, connectionName);
 }
 
-void PrivateBus::disconnect(const QString &connectionName)
+void TestBus::disconnect(const QString &connectionName)
 {
     QDBusConnection::disconnectFromBus(connectionName);
 }
 
-bool PrivateBus::startMock(const QString &templateName, const QString &busName,
+bool TestBus::startMock(const QString &templateName, const QString &busName,
                            QDBusConnection bus)
 {
     auto mock = std::make_unique<QProcess>();
@@ -86,14 +86,14 @@ bool PrivateBus::startMock(const QString &templateName, const QString &busName,
         20'000);
 }
 
-void PrivateBus::stopMocks(const QString &busName, QDBusConnection bus)
+void TestBus::stopMocks(const QString &busName, QDBusConnection bus)
 {
     stopAll();
     [[maybe_unused]] const bool gone = QTest::qWaitFor(
         [&] { return !bus.interface()->isServiceRegistered(busName).value(); }, 10'000);
 }
 
-void PrivateBus::stopAll()
+void TestBus::stopAll()
 {
     for (auto &mock : m_mocks) {
         mock->terminate();
@@ -104,7 +104,7 @@ void PrivateBus::stopAll()
     m_mocks.clear();
 }
 
-void PrivateBus::exportAddress() const
+void TestBus::exportAddress() const
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
 }

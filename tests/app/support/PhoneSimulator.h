@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+// pelorn-phone as a child process: the phone's side of the WebSocket link.
+class PhoneSimulator
+{
+public:
+    // Plain TCP to 127.0.0.1:`port`.
+    explicit PhoneSimulator(quint16 port);
+    ~PhoneSimulator();
+
+    // One command (notify, screenshot, ...); returns the exit code once it is done.
+    int run(const QStringList &arguments);
+
+    // Stays connected, sending each line given to send() and printing what the desktop
+    // sends; true once connected.
+    bool connect();
+    void send(const nlohmann::json &message);
+    // What the desktop sent so far, one JSON object each.
+    QList<nlohmann::json> received();
+    // Waits until at least `count` messages have arrived.
+    bool waitForReceived(qsizetype count, int timeoutMs = 20'000);
+    QString errorOutput();
+    bool waitForExit(int timeoutMs = 20'000);
+    int exitCode() const { return m_process.exitCode(); }
+
+    static QString programPath();
+
+private:
+    QStringList baseArguments() const;
+    void read();
+
+    quint16 m_port;
+    QProcess m_process;
+    QByteArray m_pending;
+    QList<nlohmann::json> m_received;
+    QByteArray m_errors;
+};
