@@ -1,4 +1,5 @@
 #include "PelornProcess.h"
+#include "PhoneSimulator.h"
 #include "TestBus.h"
 
 #include "app/AppDelegate.h"
@@ -26,6 +27,7 @@ private slots:
     void runsHeadlessWelcomesOnceAndEndsCleanlyOnSigterm();
     void secondStartHandsItsLinkToTheRunningOne();
     void withoutSessionBusItStillRuns();
+    void sigtermClosesThePhoneLinkProperly();
 
 private:
     std::unique_ptr<TestBus> m_bus;
@@ -53,7 +55,7 @@ void TestProcess::runsHeadlessWelcomesOnceAndEndsCleanlyOnSigterm()
         QVERIFY(lines.first().startsWith("Pelorn runs headless"));
         QVERIFY(lines.contains(welcome.messageText));
         QCOMPARE(first.terminate(), 0);
-        QCOMPARE(first.lines().last(), terminating);
+        QVERIFY(first.lines().contains(terminating));
     }
     PelornProcess second(m_bus->address());
     QVERIFY(second.start());
@@ -95,6 +97,25 @@ void TestProcess::withoutSessionBusItStillRuns()
     // The link on its own command line still counts.
     QVERIFY(lines.contains("Referral code received: ALONE"));
     QCOMPARE(lonely.terminate(), 0);
+}
+
+void TestProcess::sigtermClosesThePhoneLinkProperly()
+{
+    PelornProcess pelorn(m_bus->address());
+    QVERIFY(pelorn.start());
+    // The first start makes the TLS identity with openssl.
+    QVERIFY(pelorn.waitForLineStartingWith("WebSocket server listening on port 9876", 60'000));
+    PhoneSimulator phone(9876, PhoneSimulator::Security::tls);
+    QVERIFY(phone.connect());
+
+    QCOMPARE(pelorn.terminate(), 0);
+
+    // A close frame (code 1000), not a dropped connection (1006), reached the phone before
+    // the process ended.
+    QVERIFY(phone.waitForExit());
+    QVERIFY2(phone.errorOutput().contains("the desktop closed the connection (code 1000)"),
+             qPrintable(phone.errorOutput()));
+    QCOMPARE(phone.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

@@ -48,6 +48,17 @@ bool PelornProcess::waitForLine(const QString &line, int timeoutMs)
     return QTest::qWaitFor([&] { return lines().contains(line); }, timeoutMs);
 }
 
+bool PelornProcess::waitForLineStartingWith(const QString &prefix, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QStringList all = lines();
+            return std::any_of(all.cbegin(), all.cend(),
+                               [&](const QString &line) { return line.startsWith(prefix); });
+        },
+        timeoutMs);
+}
+
 int PelornProcess::terminate(int timeoutMs)
 {
     m_process.terminate();

@@ -14,6 +14,8 @@ public:
     bool start(const QStringList &arguments = {});
     // Waits until a line equal to `line` has been printed.
     bool waitForLine(const QString &line, int timeoutMs = 20'000);
+    // Waits until a line starting with `prefix` has been printed.
+    bool waitForLineStartingWith(const QString &prefix, int timeoutMs = 20'000);
     // Ends it with SIGTERM and waits; returns the exit code, or -1 when it did not end.
     int terminate(int timeoutMs = 20'000);
     // Waits for it to end on its own; returns the exit code, or -1.

@@ -2,8 +2,9 @@
 
 #include <QTest>
 
-PhoneSimulator::PhoneSimulator(quint16 port)
+PhoneSimulator::PhoneSimulator(quint16 port, Security security)
     : m_port(port)
+    , m_security(security)
 {}
 
 PhoneSimulator::~PhoneSimulator()
@@ -21,7 +22,8 @@ QString PhoneSimulator::programPath()
 
 QStringList PhoneSimulator::baseArguments() const
 {
-    return {QStringLiteral("--plain"), QStringLiteral("--port"), QString::number(m_port)};
+    return {m_security == Security::plain ? QStringLiteral("--plain") : QStringLiteral("--tls"),
+            QStringLiteral("--port"), QString::number(m_port)};
 }
 
 int PhoneSimulator::run(const QStringList &arguments)

@@ -9,8 +9,10 @@
 class PhoneSimulator
 {
 public:
-    // Plain TCP to 127.0.0.1:`port`.
-    explicit PhoneSimulator(quint16 port);
+    enum class Security { plain, tls };
+
+    // To 127.0.0.1:`port`; over TLS it takes the desktop's self-signed certificate.
+    explicit PhoneSimulator(quint16 port, Security security = Security::plain);
     ~PhoneSimulator();
 
     // One command (notify, screenshot, ...); returns the exit code once it is done.
@@ -35,6 +37,7 @@ private:
     void read();
 
     quint16 m_port;
+    Security m_security;
     QProcess m_process;
     QByteArray m_pending;
     QList<nlohmann::json> m_received;
