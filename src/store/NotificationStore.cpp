@@ -7,13 +7,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-bool newerFirst(const PhoneNotification &a, const PhoneNotification &b)
-{
-    return a.timestamp > b.timestamp;
-}
 
 QStringList sortedList(const QSet<QString> &set)
 {
@@ -28,6 +24,26 @@ QVariant optionalValue(const std::optional<QString> &value)
 }
 
 } // namespace
+
+NotificationStore::SearchQuery::SearchQuery(const QString &searchText)
+    : m_active(!searchText.isEmpty())
+    , m_lowered(canonicalText(searchText).toLower())
+    , m_asciiQuery(QtPrivate::isAscii(m_lowered))
+{}
+
+bool NotificationStore::SearchQuery::matches(const PhoneNotification &n) const
+{
+    return !m_active || contains(n.appName) || contains(n.title) || contains(n.text);
+}
+
+bool NotificationStore::SearchQuery::contains(const QString &field) const
+{
+    // ASCII lower-cases to ASCII, and there a case-insensitive search equals a search of the
+    // lower-cased text; this spares two allocations per field on the common path.
+    if (QtPrivate::isAscii(field))
+        return m_asciiQuery && field.contains(m_lowered, Qt::CaseInsensitive);
+    return canonicalText(field).toLower().contains(m_lowered);
+}
 
 NotificationStore::NotificationStore(Preferences &preferences, QObject *parent)
     : QObject(parent)
@@ -75,56 +91,105 @@ bool NotificationStore::isRingingTimerActive() const
     return m_ringingTimeoutTimer && m_ringingTimeoutTimer->isActive();
 }
 
+bool NotificationStore::isVisible(const PhoneNotification &notification,
+                                  const SearchQuery &query) const
+{
+    return !m_blockedApps.contains(notification.appPackage) && query.matches(notification);
+}
+
 QList<PhoneNotification> NotificationStore::filteredNotifications() const
 {
+    const SearchQuery query(m_searchText);
     QList<PhoneNotification> result;
     result.reserve(m_notifications.size());
-    const bool searching = !m_searchText.isEmpty();
-    const QString query = canonicalText(m_searchText).toLower();
-    const auto matches = [&query](const QString &field) {
-        return canonicalText(field).toLower().contains(query);
-    };
     for (const PhoneNotification &n : m_notifications) {
-        if (m_blockedApps.contains(n.appPackage))
-            continue;
-        if (searching && !matches(n.appName) && !matches(n.title) && !matches(n.text))
-            continue;
-        result.append(n);
+        if (isVisible(n, query))
+            result.append(n);
     }
     return result;
 }
 
 QList<NotificationGroup> NotificationStore::groupedNotifications() const
 {
-    QList<PhoneNotification> pinned;
-    QList<NotificationGroup> groups;
-    QHash<QString, qsizetype> groupIndex;
+    // Grouping and sorting work on pointers into the list, in a few flat arrays; each visible
+    // notification is copied once, into its group. The views read this list often.
+    struct Item
+    {
+        qsizetype group; // groups are numbered in order of first appearance in the list
+        const PhoneNotification *notification;
+    };
+    struct Range
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
 
-    for (const PhoneNotification &n : filteredNotifications()) {
+    const SearchQuery query(m_searchText);
+    std::vector<const PhoneNotification *> pinned;
+    std::vector<Item> items;
+    items.reserve(size_t(m_notifications.size()));
+    QList<QString> packages;
+    QHash<QString, qsizetype> groupOf;
+    for (const PhoneNotification &n : m_notifications) {
+        if (!isVisible(n, query))
+            continue;
         if (m_pinnedIds.contains(n.id)) {
-            pinned.append(n);
+            pinned.push_back(&n);
             continue;
         }
-        auto it = groupIndex.constFind(n.appPackage);
-        if (it == groupIndex.cend()) {
-            it = groupIndex.insert(n.appPackage, groups.size());
-            groups.append({m_seenApps.value(n.appPackage, n.appPackage), n.appPackage, {}});
+        auto it = groupOf.constFind(n.appPackage);
+        if (it == groupOf.cend()) {
+            it = groupOf.insert(n.appPackage, packages.size());
+            packages.append(n.appPackage);
         }
-        groups[*it].notifications.append(n);
+        items.push_back({*it, &n});
     }
 
-    for (NotificationGroup &group : groups)
-        std::stable_sort(group.notifications.begin(), group.notifications.end(), newerFirst);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const NotificationGroup &a, const NotificationGroup &b) {
-                         return a.notifications.first().timestamp
-                                > b.notifications.first().timestamp;
-                     });
+    // One stable sort puts every group's entries together, newest first; equal timestamps
+    // keep list order.
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        return a.notification->timestamp > b.notification->timestamp;
+    });
+    std::vector<Range> ranges(size_t(packages.size()));
+    for (qsizetype i = qsizetype(items.size()) - 1; i >= 0; --i) {
+        Range &range = ranges[size_t(items[size_t(i)].group)];
+        if (range.end == 0)
+            range.end = i + 1;
+        range.begin = i;
+    }
+    std::vector<qsizetype> order(ranges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    const auto newest = [&](qsizetype group) {
+        return items[size_t(ranges[size_t(group)].begin)].notification->timestamp;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return newest(a) > newest(b); });
 
-    if (!pinned.isEmpty()) {
-        std::stable_sort(pinned.begin(), pinned.end(), newerFirst);
-        groups.prepend({QStringLiteral("Pinned"), QString::fromLatin1(NotificationGroup::pinnedKey),
-                        pinned});
+    QList<NotificationGroup> groups;
+    groups.reserve(qsizetype(order.size()) + 1);
+    if (!pinned.empty()) {
+        std::stable_sort(pinned.begin(), pinned.end(),
+                         [](const PhoneNotification *a, const PhoneNotification *b) {
+                             return a->timestamp > b->timestamp;
+                         });
+        QList<PhoneNotification> list;
+        list.reserve(qsizetype(pinned.size()));
+        for (const PhoneNotification *n : pinned)
+            list.append(*n);
+        groups.append({QStringLiteral("Pinned"), QString::fromLatin1(NotificationGroup::pinnedKey),
+                       std::move(list)});
+    }
+    for (const qsizetype group : order) {
+        const Range range = ranges[size_t(group)];
+        QList<PhoneNotification> list;
+        list.reserve(range.end - range.begin);
+        for (qsizetype i = range.begin; i < range.end; ++i)
+            list.append(*items[size_t(i)].notification);
+        const QString &package = packages.at(group);
+        groups.append({m_seenApps.value(package, package), package, std::move(list)});
     }
     return groups;
 }
@@ -319,6 +384,8 @@ void NotificationStore::updateCallState(const QString &state,
     if (state == QLatin1String("ringing")) {
         m_ringingTimeoutTimer = new QTimer(this);
         m_ringingTimeoutTimer->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early, over two seconds of a 45-second ring.
+        m_ringingTimeoutTimer->setTimerType(Qt::PreciseTimer);
         connect(m_ringingTimeoutTimer, &QTimer::timeout, this,
                 &NotificationStore::onRingingTimeout);
         m_ringingTimeoutTimer->start(m_ringingTimeout);
