@@ -65,9 +65,11 @@ struct Reader
             if (u <= json::number_unsigned_t(std::numeric_limits<qint64>::max()))
                 return qint64(u);
         } else if (value->is_number_float()) {
-            // 42.0 and 4.2e1 are integral numbers too; 42.5 is not.
+            // 42.0 and 4.2e1 are integral numbers too; 42.5 is not. The parser keeps integer
+            // literals beyond 64 bits as doubles, and -9223372036854775809 rounds to -2^63:
+            // in this form both bounds are excluded, so nothing outside the range slips in.
             const double d = value->get<double>();
-            if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0
+            if (std::isfinite(d) && std::trunc(d) == d && d > -9223372036854775808.0
                 && d < 9223372036854775808.0) {
                 return qint64(d);
             }
