@@ -1,3 +1,4 @@
+#include "link/IncomingMessage.h"
 #include "link/WebSocketServer.h"
 #include "link/WebSocketServerDelegate.h"
 #include "platform/Preferences.h"
@@ -110,6 +111,18 @@ void BM_PostedMessageApplied(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PostedMessageApplied);
+
+// Decoding alone, the larger part of the above.
+void BM_DecodePosted(benchmark::State &state)
+{
+    const QString text = postedMessage(5, 3);
+    for (auto _ : state) {
+        std::optional<IncomingMessage> message = IncomingMessage::decode(text.toUtf8());
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodePosted);
 
 // The grouped list as the views read it: 200 notifications from 20 apps, a few pinned.
 void BM_GroupedNotifications(benchmark::State &state)

@@ -1,5 +1,7 @@
 #include "NotificationStore.h"
 
+#include "ListFilter.h"
+
 #include "platform/Preferences.h"
 
 #include <QJsonArray>
@@ -7,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,26 +27,6 @@ QVariant optionalValue(const std::optional<QString> &value)
 }
 
 } // namespace
-
-NotificationStore::SearchQuery::SearchQuery(const QString &searchText)
-    : m_active(!searchText.isEmpty())
-    , m_lowered(canonicalText(searchText).toLower())
-    , m_asciiQuery(QtPrivate::isAscii(m_lowered))
-{}
-
-bool NotificationStore::SearchQuery::matches(const PhoneNotification &n) const
-{
-    return !m_active || contains(n.appName) || contains(n.title) || contains(n.text);
-}
-
-bool NotificationStore::SearchQuery::contains(const QString &field) const
-{
-    // ASCII lower-cases to ASCII, and there a case-insensitive search equals a search of the
-    // lower-cased text; this spares two allocations per field on the common path.
-    if (QtPrivate::isAscii(field))
-        return m_asciiQuery && field.contains(m_lowered, Qt::CaseInsensitive);
-    return canonicalText(field).toLower().contains(m_lowered);
-}
 
 NotificationStore::NotificationStore(Preferences &preferences, QObject *parent)
     : QObject(parent)
@@ -91,19 +74,13 @@ bool NotificationStore::isRingingTimerActive() const
     return m_ringingTimeoutTimer && m_ringingTimeoutTimer->isActive();
 }
 
-bool NotificationStore::isVisible(const PhoneNotification &notification,
-                                  const SearchQuery &query) const
-{
-    return !m_blockedApps.contains(notification.appPackage) && query.matches(notification);
-}
-
 QList<PhoneNotification> NotificationStore::filteredNotifications() const
 {
-    const SearchQuery query(m_searchText);
+    const ListFilter filter(m_blockedApps, m_searchText);
     QList<PhoneNotification> result;
     result.reserve(m_notifications.size());
     for (const PhoneNotification &n : m_notifications) {
-        if (isVisible(n, query))
+        if (filter.accepts(n))
             result.append(n);
     }
     return result;
@@ -124,25 +101,38 @@ QList<NotificationGroup> NotificationStore::groupedNotifications() const
         qsizetype end = 0;
     };
 
-    const SearchQuery query(m_searchText);
+    const ListFilter filter(m_blockedApps, m_searchText);
+    const TextViewSet pinnedIds = viewsOf(m_pinnedIds);
     std::vector<const PhoneNotification *> pinned;
     std::vector<Item> items;
     items.reserve(size_t(m_notifications.size()));
     QList<QString> packages;
-    QHash<QString, qsizetype> groupOf;
+    TextViewMap<qsizetype> groupOf;
+    groupOf.reserve(32);
+    // Entries of one package mostly share the package's text (see addNotification), so its
+    // address finds the group without hashing the text; a new address falls back to the text.
+    std::unordered_map<const QChar *, qsizetype> groupAt;
+    groupAt.reserve(64);
     for (const PhoneNotification &n : m_notifications) {
-        if (!isVisible(n, query))
+        if (!filter.accepts(n))
             continue;
-        if (m_pinnedIds.contains(n.id)) {
+        if (!pinnedIds.empty() && pinnedIds.count(n.id)) {
             pinned.push_back(&n);
             continue;
         }
-        auto it = groupOf.constFind(n.appPackage);
-        if (it == groupOf.cend()) {
-            it = groupOf.insert(n.appPackage, packages.size());
-            packages.append(n.appPackage);
+        // Same address and same length: same text.
+        const auto at = groupAt.find(n.appPackage.constData());
+        qsizetype group;
+        if (at != groupAt.end() && packages.at(at->second).size() == n.appPackage.size()) {
+            group = at->second;
+        } else {
+            const auto [it, added] = groupOf.try_emplace(n.appPackage, packages.size());
+            if (added)
+                packages.append(n.appPackage);
+            group = it->second;
+            groupAt.emplace(n.appPackage.constData(), group);
         }
-        items.push_back({*it, &n});
+        items.push_back({group, &n});
     }
 
     // One stable sort puts every group's entries together, newest first; equal timestamps
@@ -199,9 +189,16 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
     if (hop([this, notification] { addNotification(notification); }))
         return;
 
-    const PhoneNotification n = notification.canonical();
+    PhoneNotification n = notification.canonical();
 
-    m_seenApps.insert(n.appPackage, n.appName);
+    const auto seen = m_seenApps.find(n.appPackage);
+    if (seen == m_seenApps.end()) {
+        m_seenApps.insert(n.appPackage, n.appName);
+    } else {
+        seen.value() = n.appName;
+        // One shared copy of each package text: the grouped list tells packages apart by it.
+        n.appPackage = seen.key();
+    }
     emit seenAppsChanged();
 
     m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });

@@ -165,21 +165,6 @@ private:
         return true;
     }
 
-    // The search text prepared once per read of a derived list.
-    class SearchQuery
-    {
-    public:
-        explicit SearchQuery(const QString &searchText);
-        bool matches(const PhoneNotification &n) const;
-
-    private:
-        bool contains(const QString &field) const;
-        bool m_active;
-        QString m_lowered;
-        bool m_asciiQuery;
-    };
-    bool isVisible(const PhoneNotification &notification, const SearchQuery &query) const;
-
     void updateConnectionState();
     void setUnreadCount(qint64 count);
     void setPinnedIds(const QSet<QString> &ids);

@@ -37,6 +37,8 @@ private slots:
     void everyFieldDecodes();
     void nullCountsAsAbsent();
     void unknownKeysAreIgnored();
+    void repeatedKeysCountWithTheirLastValue_data();
+    void repeatedKeysCountWithTheirLastValue();
     void batteryLevelIsAnIntegralNumberWithin64Bits_data();
     void batteryLevelIsAnIntegralNumberWithin64Bits();
     void actionsAbsentNullOrEmpty();
@@ -183,6 +185,57 @@ void TestMessages::unknownKeysAreIgnored()
     QCOMPARE(m->type, QString("ping"));
     QVERIFY(!m->id);
     QCOMPARE(m->actions->size(), 1);
+}
+
+void TestMessages::repeatedKeysCountWithTheirLastValue_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("id");     // "-" for absent
+    QTest::addColumn<int>("actionCount"); // -1 for absent
+
+    QTest::newRow("wrong, then right") << QByteArray(R"({"type":"x","id":1,"id":"b"})") << true
+                                       << "b" << -1;
+    QTest::newRow("right, then wrong") << QByteArray(R"({"type":"x","id":"a","id":1})") << false
+                                       << "-" << -1;
+    QTest::newRow("right, then null") << QByteArray(R"({"type":"x","id":"a","id":null})")
+                                      << true << "-" << -1;
+    QTest::newRow("type, then null") << QByteArray(R"({"type":"x","type":null})") << false
+                                     << "-" << -1;
+    QTest::newRow("bad actions, then good")
+        << QByteArray(R"({"type":"x","actions":[{"id":"a"}],"actions":[]})") << true << "-" << 0;
+    QTest::newRow("good actions, then bad")
+        << QByteArray(R"({"type":"x","actions":[],"actions":{}})") << false << "-" << -1;
+    QTest::newRow("action label wrong, then right")
+        << QByteArray(R"({"type":"x","actions":[{"id":"a","label":1,"label":"L",)"
+                      R"("hasRemoteInput":false}]})")
+        << true << "-" << 1;
+    QTest::newRow("nested unknown values")
+        << QByteArray(R"({"u":{"id":1,"actions":[1,{"x":[]}]},"type":"x","id":"a",)"
+                      R"("actions":[{"id":"a","label":"L","hasRemoteInput":true,)"
+                      R"("extra":{"id":2,"k":[[{}]]}}],"v":[{"type":3}]})")
+        << true << "a" << 1;
+    QTest::newRow("action as array") << QByteArray(R"({"type":"x","actions":[["a"]]})") << false
+                                     << "-" << -1;
+    QTest::newRow("action field as object")
+        << QByteArray(R"({"type":"x","actions":[{"id":{},"label":"L","hasRemoteInput":true}]})")
+        << false << "-" << -1;
+}
+
+void TestMessages::repeatedKeysCountWithTheirLastValue()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, ok);
+    QFETCH(QString, id);
+    QFETCH(int, actionCount);
+
+    const auto m = decode(json);
+    QCOMPARE(bool(m), ok);
+    if (!ok)
+        return;
+    QCOMPARE(m->type, QString("x"));
+    QCOMPARE(m->id.value_or("-"), id);
+    QCOMPARE(m->actions ? int(m->actions->size()) : -1, actionCount);
 }
 
 void TestMessages::batteryLevelIsAnIntegralNumberWithin64Bits_data()

@@ -287,6 +287,20 @@ void TestNotificationStore::invariantsHoldOverMixedSequences()
         QCOMPARE(s.unreadCount(), unread);
         QVERIFY(s.unreadCount() >= 0);
         QCOMPARE(s.pinnedIds(), pins);
+
+        if (step % 50 == 0) {
+            // Every entry is listed once: in the pinned group or in its own app's group.
+            QStringList listed;
+            for (const NotificationGroup &g : s.groupedNotifications()) {
+                for (const PhoneNotification &n : g.notifications) {
+                    listed.append(n.id);
+                    if (g.appPackage != NotificationGroup::pinnedKey)
+                        QCOMPARE(n.appPackage, g.appPackage);
+                    QCOMPARE(pins.contains(n.id), g.appPackage == NotificationGroup::pinnedKey);
+                }
+            }
+            QCOMPARE(sorted(listed), sorted(ids));
+        }
     }
     QCOMPARE(s.seenApps(), latestName);
 }
