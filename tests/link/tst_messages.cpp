@@ -25,6 +25,12 @@ QByteArray posted(const QByteArray &member = {})
     return json + '}';
 }
 
+// posted() with one action object holding `members`.
+QByteArray withAction(const QByteArray &members)
+{
+    return posted(R"("actions":[{)" + members + "}]");
+}
+
 } // namespace
 
 class TestMessages : public QObject
@@ -84,8 +90,8 @@ void TestMessages::theWholeMessageFails_data()
     QTest::newRow("timestamp string") << posted(R"("timestamp":"1500")");
     QTest::newRow("timestamp bool") << posted(R"("timestamp":true)");
     QTest::newRow("url number") << posted(R"("url":1)");
-    QTest::newRow("batteryLevel string") << QByteArray(R"({"type":"battery_status",)"
-                                                       R"("batteryLevel":"42","isCharging":true})");
+    QTest::newRow("batteryLevel string")
+        << QByteArray(R"({"type":"battery_status","batteryLevel":"42","isCharging":true})");
     QTest::newRow("isCharging number") << QByteArray(R"({"type":"battery_status",)"
                                                      R"("batteryLevel":42,"isCharging":1})");
     QTest::newRow("isCharging string") << QByteArray(R"({"type":"x","isCharging":"true"})");
@@ -95,23 +101,26 @@ void TestMessages::theWholeMessageFails_data()
     QTest::newRow("phoneNumber number") << QByteArray(R"({"type":"x","phoneNumber":5551234})");
     QTest::newRow("contactName bool") << QByteArray(R"({"type":"x","contactName":false})");
     // Only the type of a key matters, not whether the message type reads it.
-    QTest::newRow("wrong type in a key the type ignores") << QByteArray(R"({"type":"ping","id":1})");
+    QTest::newRow("wrong type in a key the type ignores")
+        << QByteArray(R"({"type":"ping","id":1})");
 
     QTest::newRow("actions object") << posted(R"("actions":{})");
     QTest::newRow("actions string") << posted(R"("actions":"reply")");
     QTest::newRow("action not an object") << posted(R"("actions":[1])");
     QTest::newRow("action null") << posted(R"("actions":[null])");
-    QTest::newRow("action without id") << posted(R"("actions":[{"label":"L","hasRemoteInput":false}])");
-    QTest::newRow("action without label") << posted(R"("actions":[{"id":"a","hasRemoteInput":false}])");
-    QTest::newRow("action without hasRemoteInput") << posted(R"("actions":[{"id":"a","label":"L"}])");
-    QTest::newRow("action id null") << posted(R"("actions":[{"id":null,"label":"L","hasRemoteInput":false}])");
+    QTest::newRow("action without id") << withAction(R"("label":"L","hasRemoteInput":false)");
+    QTest::newRow("action without label") << withAction(R"("id":"a","hasRemoteInput":false)");
+    QTest::newRow("action without hasRemoteInput") << withAction(R"("id":"a","label":"L")");
+    QTest::newRow("action id null")
+        << withAction(R"("id":null,"label":"L","hasRemoteInput":false)");
     QTest::newRow("action hasRemoteInput string")
-        << posted(R"("actions":[{"id":"a","label":"L","hasRemoteInput":"true"}])");
+        << withAction(R"("id":"a","label":"L","hasRemoteInput":"true")");
     QTest::newRow("action hasRemoteInput number")
-        << posted(R"("actions":[{"id":"a","label":"L","hasRemoteInput":1}])");
-    QTest::newRow("action label number") << posted(R"("actions":[{"id":"a","label":2,"hasRemoteInput":true}])");
+        << withAction(R"("id":"a","label":"L","hasRemoteInput":1)");
+    QTest::newRow("action label number")
+        << withAction(R"("id":"a","label":2,"hasRemoteInput":true)");
     QTest::newRow("action remoteInputKey number")
-        << posted(R"("actions":[{"id":"a","label":"L","hasRemoteInput":true,"remoteInputKey":3}])");
+        << withAction(R"("id":"a","label":"L","hasRemoteInput":true,"remoteInputKey":3)");
     QTest::newRow("one bad action among good ones")
         << posted(R"("actions":[{"id":"a","label":"A","hasRemoteInput":false},)"
                   R"({"id":"b","hasRemoteInput":false}])");
@@ -126,12 +135,14 @@ void TestMessages::theWholeMessageFails()
 void TestMessages::everyFieldDecodes()
 {
     const QByteArray json = R"({"type":"notification_posted","id":"0|com.chat|7|null|10077",)"
-                            R"("appName":"Chat \u00e9","appPackage":"com.chat","title":"Ann \/ Bob",)"
+                            R"("appName":"Chat \u00e9","appPackage":"com.chat",)"
+                            R"("title":"Ann \/ Bob",)"
                             R"("text":"line1\nline2 \ud83d\ude00","timestamp":1700000000123.5,)"
                             R"("actions":[{"id":"reply","label":"Reply","hasRemoteInput":true,)"
                             R"("remoteInputKey":"key_text"},)"
                             R"({"id":"read","label":"Mark read","hasRemoteInput":false}],)"
-                            R"("url":"https://example.org/a","batteryLevel":87,"isCharging":false,)"
+                            R"("url":"https://example.org/a","batteryLevel":87,)"
+                            R"("isCharging":false,)"
                             R"("imageData":"aGk=","fileName":"s.png","callState":"ringing",)"
                             R"("phoneNumber":"+1 555","contactName":"Ann"})";
     const auto m = decode(json);
@@ -172,7 +183,7 @@ void TestMessages::nullCountsAsAbsent()
     QVERIFY(!m->contactName);
 
     const auto withNullKey = decode(
-        posted(R"("actions":[{"id":"a","label":"L","hasRemoteInput":true,"remoteInputKey":null}])"));
+        withAction(R"("id":"a","label":"L","hasRemoteInput":true,"remoteInputKey":null)"));
     QVERIFY(withNullKey);
     QCOMPARE(withNullKey->actions->first().remoteInputKey, std::nullopt);
 }
@@ -180,7 +191,8 @@ void TestMessages::nullCountsAsAbsent()
 void TestMessages::unknownKeysAreIgnored()
 {
     const auto m = decode(R"({"type":"ping","Type":"pong","ID":5,"extra":{"deep":[1,null]},)"
-                          R"("actions":[{"id":"a","label":"L","hasRemoteInput":false,"icon":1}]})");
+                          R"("actions":[{"id":"a","label":"L","hasRemoteInput":false,)"
+                          R"("icon":1}]})");
     QVERIFY(m);
     QCOMPARE(m->type, QString("ping"));
     QVERIFY(!m->id);

@@ -493,7 +493,8 @@ void TestNotificationStore::search()
     QFETCH(QStringList, expected);
 
     NotificationStore &s = *m_store;
-    PhoneNotification a = makeNotification("a", "com.google.android.apps.messaging", 1, "Messages");
+    PhoneNotification a =
+        makeNotification("a", "com.google.android.apps.messaging", 1, "Messages");
     a.title = "Lunch";
     a.text = "See you at noon";
     a.actions = {{"reply", "Reply", true, "key"}};
