@@ -5,6 +5,7 @@
 #include "link/WebSocketServer.h"
 #include "platform/ServiceAnnouncer.h"
 
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -42,7 +43,18 @@ void ContentViewModel::refresh()
 {
     // The preferences belong to this thread; the worker only gets the identifier's text.
     const QString deviceId = WebSocketServer::deviceIdentifier(m_preferences);
-    QtConcurrent::run([sources = m_sources, deviceId] {
+    // The watcher is a child: once the model is gone, nothing of the work reaches it. Its
+    // signal always arrives through this thread's event loop, even for work done already.
+    auto *watcher = new QFutureWatcher<Pairing>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const Pairing pairing = watcher->result();
+        watcher->deleteLater();
+        m_localIP = pairing.localIP;
+        emit localIPChanged();
+        m_qrCodeImage = pairing.qrCodeImage;
+        emit qrCodeImageChanged();
+    });
+    watcher->setFuture(QtConcurrent::run([sources = m_sources, deviceId] {
         Pairing pairing;
         pairing.localIP = sources.localIPAddress().value_or(QStringLiteral("Not found"));
         QString name = sources.computerName();
@@ -51,11 +63,5 @@ void ContentViewModel::refresh()
         pairing.qrCodeImage = QRCodeGenerator::generateQRCode(pairing.localIP, pairingPort,
                                                               qrCodeSize, deviceId, name);
         return pairing;
-    }).then(this, [this](const Pairing &pairing) {
-        // Runs on this object's thread, and not at all once the model is gone.
-        m_localIP = pairing.localIP;
-        emit localIPChanged();
-        m_qrCodeImage = pairing.qrCodeImage;
-        emit qrCodeImageChanged();
-    });
+    }));
 }
