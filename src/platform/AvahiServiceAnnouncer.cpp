@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -49,6 +50,9 @@ void AvahiServiceAnnouncer::whenAnswered(const QDBusPendingCall &call, OnReply &
 AvahiServiceAnnouncer::AvahiServiceAnnouncer(const QDBusConnection &bus)
     : m_bus(bus)
 {
+    // The TXT record travels as "aay"; Qt needs to be told how to write that.
+    static const QMetaType txtType = qDBusRegisterMetaType<QList<QByteArray>>();
+    Q_UNUSED(txtType)
     if (!m_bus.isConnected())
         return;
     m_daemonWatcher = new QDBusServiceWatcher(avahiService, m_bus,
@@ -199,7 +203,7 @@ void AvahiServiceAnnouncer::addService()
     call << anyInterface << anyProtocol << quint32(0) << m_serviceName << m_type
          << QString() // default domain
          << QString() // this host
-         << m_port << QVariant::fromValue(m_txt);
+         << QVariant::fromValue(m_port) << QVariant::fromValue(m_txt);
     whenAnswered(m_bus.asyncCall(call), [this](const QDBusMessage &reply) {
         if (reply.errorName() == collisionError) {
             // Another group of this daemon holds the name already.
@@ -277,9 +281,17 @@ void AvahiServiceAnnouncer::dropGroup(bool tellDaemon)
 
 void AvahiServiceAnnouncer::reportError(const QDBusMessage &reply)
 {
-    // Errors of the bus itself (no such name, no reply, access denied) mean there is no
-    // daemon to talk to; Avahi's own errors are about the service.
-    if (reply.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.")))
+    // These say there is no daemon to talk to; any other error is about the service.
+    static const QStringList noDaemon = {
+        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+        QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+        QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+        QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+        QStringLiteral("org.freedesktop.DBus.Error.Spawn.ChildExited"),
+    };
+    if (noDaemon.contains(reply.errorName()))
         reportUnavailable(reply.errorMessage());
     else
         reportFailure(reply.errorMessage());
