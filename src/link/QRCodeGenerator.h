@@ -13,9 +13,9 @@ namespace QRCodeGenerator {
 QString pairingPayload(const QString &host, quint16 port, const QString &deviceId,
                        const QString &name);
 
-// The payload as a QR code (error correction M, a quiet zone of four modules) drawn with hard
-// module edges on a square image of `size` pixels. A null image when the payload does not fit
-// a QR code or `size` is less than one pixel. Safe on any thread.
+// The payload as a QR code (error correction M, a quiet zone of four modules) drawn with
+// hard module edges on a square image of `size` pixels. A null image when the payload does
+// not fit a QR code or `size` is less than one pixel. Safe on any thread.
 QImage generateQRCode(const QString &host, quint16 port, qreal size, const QString &deviceId,
                       const QString &name);
 

@@ -61,7 +61,8 @@ AvahiServiceAnnouncer::AvahiServiceAnnouncer(const QDBusConnection &bus)
             [this](const QString &, const QString &oldOwner, const QString &newOwner) {
                 onDaemonOwnerChanged(oldOwner, newOwner);
             });
-    // No sender filter: naming the daemon here would make Qt look its owner up synchronously.
+    // No sender filter: only the daemon speaks on this path and interface, whichever
+    // connection it has after a restart.
     m_bus.connect(QString(), serverPath, serverInterface, stateChanged, this,
                   SLOT(onServerStateChanged(int, QString)));
 }

@@ -20,7 +20,8 @@ struct Pairing
 
 ContentViewModel::Sources ContentViewModel::systemSources()
 {
-    return {[] { return NetworkUtils::getLocalIPAddress(); }, [] { return computerDisplayName(); }};
+    return {[] { return NetworkUtils::getLocalIPAddress(); },
+            [] { return computerDisplayName(); }};
 }
 
 ContentViewModel::ContentViewModel(Preferences &preferences, QObject *parent)

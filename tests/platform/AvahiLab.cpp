@@ -189,7 +189,8 @@ void AvahiLab::startInside(QProcess &process, Side side, const QString &program,
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", busAddress(side));
     process.setProcessEnvironment(environment);
     PrivateBus::endWithParent(process);
-    process.start(tool("ip"), QStringList{"netns", "exec", namespaceName(side), program} + arguments);
+    process.start(tool("ip"),
+                  QStringList{"netns", "exec", namespaceName(side), program} + arguments);
 }
 
 bool AvahiLab::startAvahi(Side side)

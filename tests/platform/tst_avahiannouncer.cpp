@@ -150,7 +150,8 @@ void TestAvahiAnnouncer::nameIsCutToOneLabel_data()
     QTest::newRow("63 bytes") << QString(63, 'x') << QString(63, 'x');
     QTest::newRow("64 bytes") << QString(64, 'x') << QString(63, 'x');
     // Two-byte characters: 31 fit into 62 bytes, the 32nd would make 64.
-    QTest::newRow("never splits a character") << QString(40, QChar(0xe9)) << QString(31, QChar(0xe9));
+    QTest::newRow("never splits a character")
+        << QString(40, QChar(0xe9)) << QString(31, QChar(0xe9));
     QTest::newRow("emoji kept whole") << QString(61, 'x') + "☕☕" << QString(61, 'x');
 }
 
