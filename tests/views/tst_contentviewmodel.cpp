@@ -51,7 +51,7 @@ public:
 private:
     void noteThread()
     {
-        if (QThread::currentThread() == qApp->thread())
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
             m_askedOnMainThread = true;
     }
 
@@ -107,11 +107,11 @@ void TestContentViewModel::firstRefreshPublishesAddressThenCode()
     bool offMainThread = false;
     connect(&model, &ContentViewModel::localIPChanged, this, [&] {
         order << "localIP:" + model.localIP();
-        offMainThread |= QThread::currentThread() != qApp->thread();
+        offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
     });
     connect(&model, &ContentViewModel::qrCodeImageChanged, this, [&] {
         order << QString("image set: %1").arg(!model.qrCodeImage().isNull());
-        offMainThread |= QThread::currentThread() != qApp->thread();
+        offMainThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
     });
     QTRY_COMPARE(order.size(), 2);
     QCOMPARE(order, QStringList({"localIP:" + expectedHost, "image set: 1"}));
