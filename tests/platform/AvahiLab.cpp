@@ -83,8 +83,8 @@ bool AvahiLab::run(const QStringList &command)
     process.start(tool(command.first()), command.mid(1));
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
-        m_error = command.join(' ') + ": " + QString::fromUtf8(process.readAll()).trimmed()
-                  + process.errorString();
+        const QString output = QString::fromUtf8(process.readAll()).trimmed();
+        m_error = command.join(' ') + ": " + (output.isEmpty() ? process.errorString() : output);
         return false;
     }
     return true;
