@@ -1,2 +1,166 @@
+#include "link/IncomingMessage.h"
+#include "link/WebSocketServer.h"
+#include "link/WebSocketServerDelegate.h"
+#include "platform/Preferences.h"
+#include "store/NotificationStore.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QVariant>
+
 #include <benchmark/benchmark.h>
+
+namespace {
+
+// Preferences that only remember, so the store's saves cost nothing measurable.
+class BenchPreferences final : public Preferences
+{
+public:
+    std::optional<QString> text(const QString &) const override { return std::nullopt; }
+    std::optional<bool> boolean(const QString &) const override { return std::nullopt; }
+    std::optional<double> number(const QString &) const override { return std::nullopt; }
+    std::optional<QByteArray> data(const QString &key) const override
+    {
+        const auto it = m_data.constFind(key);
+        return it == m_data.cend() ? std::nullopt : std::optional(*it);
+    }
+    void setText(const QString &, const QString &) override {}
+    void setBoolean(const QString &, bool) override {}
+    void setNumber(const QString &, double) override {}
+    void setData(const QString &key, const QByteArray &value) override { m_data[key] = value; }
+    void remove(const QString &key) override { m_data.remove(key); }
+
+private:
+    QHash<QString, QByteArray> m_data;
+};
+
+// The application shell's side of the hand-over, reduced to counting.
+class CountingDelegate final : public WebSocketServerDelegate
+{
+public:
+    void didReceiveNotification(const PhoneNotification &) override { ++received; }
+    void didRemoveNotification(const QString &) override {}
+    void didReceiveScreenshot(const QByteArray &, const QString &) override {}
+    qint64 received = 0;
+};
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_dispatch";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// A typical message: a chat notification with a reply action and a plain one.
+QString postedMessage(int serial, int app)
+{
+    return QStringLiteral(
+               R"({"type":"notification_posted","id":"0|com.example.app%2|%1|null|10%1",)"
+               R"("appName":"Example App %2","appPackage":"com.example.app%2",)"
+               R"("title":"Someone %1","text":"Are we still on for lunch tomorrow at noon?",)"
+               R"("timestamp":%3,"actions":[{"id":"reply","label":"Reply",)"
+               R"("hasRemoteInput":true,"remoteInputKey":"key_text_reply"},)"
+               R"({"id":"read","label":"Mark as read","hasRemoteInput":false}]})")
+        .arg(serial)
+        .arg(app)
+        .arg(qint64(1'700'000'000'000) + serial * 1000);
+}
+
+PhoneNotification notification(int serial, int app)
+{
+    PhoneNotification n;
+    n.id = QStringLiteral("n%1").arg(serial);
+    n.appName = QStringLiteral("Example App %1").arg(app);
+    n.appPackage = QStringLiteral("com.example.app%1").arg(app);
+    n.title = QStringLiteral("Someone %1").arg(serial);
+    n.text = QStringLiteral("Are we still on for lunch tomorrow at noon?");
+    n.timestamp = 1'700'000'000.0 + (serial * 7919 % 1000);
+    return n;
+}
+
+// Decode, dispatch and apply one "notification_posted" with the store already full, so each
+// message also drops the oldest entry.
+void BM_PostedMessageApplied(benchmark::State &state)
+{
+    application();
+    BenchPreferences preferences;
+    NotificationStore store(preferences);
+    CountingDelegate delegate;
+    WebSocketServer server(preferences);
+    server.setStore(&store);
+    server.setDelegate(&delegate);
+
+    constexpr int distinct = 1000;
+    QList<QString> messages;
+    for (int i = 0; i < distinct; ++i)
+        messages.append(postedMessage(i, i % 20));
+    for (int i = 0; i < NotificationStore::maxNotifications; ++i)
+        store.addNotification(notification(distinct + i, i % 20));
+
+    qint64 i = 0;
+    for (auto _ : state) {
+        server.handleMessage(messages.at(i++ % distinct), {});
+        QCoreApplication::sendPostedEvents();
+    }
+    if (store.notifications().size() != NotificationStore::maxNotifications
+        || delegate.received != i) {
+        state.SkipWithError("messages were not applied");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PostedMessageApplied);
+
+// Decoding alone, the larger part of the above.
+void BM_DecodePosted(benchmark::State &state)
+{
+    const QString text = postedMessage(5, 3);
+    for (auto _ : state) {
+        std::optional<IncomingMessage> message = IncomingMessage::decode(text.toUtf8());
+        benchmark::DoNotOptimize(message);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodePosted);
+
+// The grouped list as the views read it: 200 notifications from 20 apps, a few pinned.
+void BM_GroupedNotifications(benchmark::State &state)
+{
+    application();
+    BenchPreferences preferences;
+    NotificationStore store(preferences);
+    for (int i = 0; i < NotificationStore::maxNotifications; ++i)
+        store.addNotification(notification(i, i % 20));
+    for (int i = 0; i < 5; ++i)
+        store.togglePinned(QStringLiteral("n%1").arg(i * 13));
+
+    for (auto _ : state) {
+        QList<NotificationGroup> groups = store.groupedNotifications();
+        benchmark::DoNotOptimize(groups);
+    }
+    if (store.groupedNotifications().size() != 21)
+        state.SkipWithError("unexpected grouping");
+}
+BENCHMARK(BM_GroupedNotifications)->Unit(benchmark::kMicrosecond);
+
+// The same with a search active, which lower-cases three texts of every notification.
+void BM_GroupedNotificationsSearching(benchmark::State &state)
+{
+    application();
+    BenchPreferences preferences;
+    NotificationStore store(preferences);
+    for (int i = 0; i < NotificationStore::maxNotifications; ++i)
+        store.addNotification(notification(i, i % 20));
+    store.setSearchText(QStringLiteral("Lunch"));
+
+    for (auto _ : state) {
+        QList<NotificationGroup> groups = store.groupedNotifications();
+        benchmark::DoNotOptimize(groups);
+    }
+}
+BENCHMARK(BM_GroupedNotificationsSearching)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
 BENCHMARK_MAIN();

@@ -147,6 +147,14 @@ void WebSocketServer::setStore(NotificationStore *store)
     m_store = store;
 }
 
+WebSocketServerDelegate *WebSocketServer::liveDelegate() const
+{
+    // A delegate that is a QObject may be gone by now.
+    if (m_delegateGuarded && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
 void WebSocketServer::handleMessage(const QString &text, const Reply &reply) const
 {
     const std::optional<IncomingMessage> decoded = IncomingMessage::decode(text.toUtf8());
@@ -156,16 +164,14 @@ void WebSocketServer::handleMessage(const QString &text, const Reply &reply) con
     }
     const IncomingMessage &m = *decoded;
 
-    // Resolved on the main thread, inside each block, not when the block is queued.
-    const QPointer<NotificationStore> store = m_store;
-    const QPointer<QObject> delegateObject = m_delegateObject;
-    WebSocketServerDelegate *const delegatePtr = m_delegate;
-    const bool guarded = m_delegateGuarded;
-    const auto delegate = [delegateObject, delegatePtr, guarded]() -> WebSocketServerDelegate * {
-        // A delegate that is a QObject may be gone by now.
-        if (guarded && !delegateObject)
-            return nullptr;
-        return delegatePtr;
+    // The store and the delegate are looked up on the main thread, inside each block, not
+    // when the block is queued; the server itself is held weakly.
+    const QPointer<const WebSocketServer> self(this);
+    const auto store = [self]() -> NotificationStore * {
+        return self ? self->m_store.data() : nullptr;
+    };
+    const auto delegate = [self]() -> WebSocketServerDelegate * {
+        return self ? self->liveDelegate() : nullptr;
     };
 
     if (m.type == QLatin1String("notification_posted")) {
@@ -182,8 +188,8 @@ void WebSocketServer::handleMessage(const QString &text, const Reply &reply) con
         n.url = m.url;
         n = n.canonical();
         onMainThread([store, delegate, n] {
-            if (store)
-                store->addNotification(n);
+            if (NotificationStore *st = store())
+                st->addNotification(n);
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveNotification(n);
         });
@@ -192,8 +198,8 @@ void WebSocketServer::handleMessage(const QString &text, const Reply &reply) con
             return;
         const QString id = *m.id;
         onMainThread([store, delegate, id] {
-            if (store)
-                store->removeNotification(id);
+            if (NotificationStore *st = store())
+                st->removeNotification(id);
             if (WebSocketServerDelegate *d = delegate())
                 d->didRemoveNotification(id);
         });
@@ -203,16 +209,16 @@ void WebSocketServer::handleMessage(const QString &text, const Reply &reply) con
         const qint64 level = *m.batteryLevel;
         const bool charging = *m.isCharging;
         onMainThread([store, level, charging] {
-            if (store)
-                store->updateBattery(level, charging);
+            if (NotificationStore *st = store())
+                st->updateBattery(level, charging);
         });
     } else if (m.type == QLatin1String("call_state")) {
         if (!m.callState)
             return;
         onMainThread([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
-            if (store)
-                store->updateCallState(state, number, contact);
+            if (NotificationStore *st = store())
+                st->updateCallState(state, number, contact);
         });
     } else if (m.type == QLatin1String("screenshot")) {
         if (!m.imageData)

@@ -85,6 +85,9 @@ public:
     void handleMessage(const QString &text, const Reply &reply) const;
 
 private:
+    // The delegate, or null once a QObject delegate is destroyed. Main thread.
+    WebSocketServerDelegate *liveDelegate() const;
+
     Preferences &m_preferences;
     quint16 m_port = defaultPort;
     AnnouncerFactory m_announcerFactory;

@@ -20,6 +20,10 @@ public:
     virtual void withdraw() = 0;
 };
 
+// Announces through the Avahi daemon on the system bus. Without a daemon it logs one line and
+// publishes as soon as a daemon appears. Create it on a thread that runs an event loop.
+std::unique_ptr<ServiceAnnouncer> createAvahiServiceAnnouncer();
+
 // The computer's user-visible name: the pretty host name where one is set, else the host
-// name, else empty.
+// name, else empty. May wait briefly for the system bus; call it off the main thread.
 QString computerDisplayName();

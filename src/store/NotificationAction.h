@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CanonicalText.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -20,7 +22,13 @@ public:
     bool hasRemoteInput = false;
     std::optional<QString> remoteInputKey; // the phone's key for typed text; never sent back
 
-    friend bool operator==(const NotificationAction &, const NotificationAction &) = default;
+    // Texts compare as canonically equivalent.
+    friend bool operator==(const NotificationAction &a, const NotificationAction &b)
+    {
+        return sameText(a.id, b.id) && sameText(a.label, b.label)
+               && a.hasRemoteInput == b.hasRemoteInput
+               && sameText(a.remoteInputKey, b.remoteInputKey);
+    }
 };
 
 Q_DECLARE_METATYPE(NotificationAction)

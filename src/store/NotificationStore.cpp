@@ -1,5 +1,7 @@
 #include "NotificationStore.h"
 
+#include "ListFilter.h"
+
 #include "platform/Preferences.h"
 
 #include <QJsonArray>
@@ -7,13 +9,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
-
-bool newerFirst(const PhoneNotification &a, const PhoneNotification &b)
-{
-    return a.timestamp > b.timestamp;
-}
 
 QStringList sortedList(const QSet<QString> &set)
 {
@@ -77,54 +76,110 @@ bool NotificationStore::isRingingTimerActive() const
 
 QList<PhoneNotification> NotificationStore::filteredNotifications() const
 {
+    const ListFilter filter(m_blockedApps, m_searchText);
     QList<PhoneNotification> result;
     result.reserve(m_notifications.size());
-    const bool searching = !m_searchText.isEmpty();
-    const QString query = canonicalText(m_searchText).toLower();
-    const auto matches = [&query](const QString &field) {
-        return canonicalText(field).toLower().contains(query);
-    };
     for (const PhoneNotification &n : m_notifications) {
-        if (m_blockedApps.contains(n.appPackage))
-            continue;
-        if (searching && !matches(n.appName) && !matches(n.title) && !matches(n.text))
-            continue;
-        result.append(n);
+        if (filter.accepts(n))
+            result.append(n);
     }
     return result;
 }
 
 QList<NotificationGroup> NotificationStore::groupedNotifications() const
 {
-    QList<PhoneNotification> pinned;
-    QList<NotificationGroup> groups;
-    QHash<QString, qsizetype> groupIndex;
+    // Grouping and sorting work on pointers into the list, in a few flat arrays; each visible
+    // notification is copied once, into its group. The views read this list often.
+    struct Item
+    {
+        qsizetype group; // groups are numbered in order of first appearance in the list
+        const PhoneNotification *notification;
+    };
+    struct Range
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
 
-    for (const PhoneNotification &n : filteredNotifications()) {
-        if (m_pinnedIds.contains(n.id)) {
-            pinned.append(n);
+    const ListFilter filter(m_blockedApps, m_searchText);
+    const TextViewSet pinnedIds = viewsOf(m_pinnedIds);
+    std::vector<const PhoneNotification *> pinned;
+    std::vector<Item> items;
+    items.reserve(size_t(m_notifications.size()));
+    QList<QString> packages;
+    TextViewMap<qsizetype> groupOf;
+    groupOf.reserve(32);
+    // Entries of one package mostly share the package's text (see addNotification), so its
+    // address finds the group without hashing the text; a new address falls back to the text.
+    std::unordered_map<const QChar *, qsizetype> groupAt;
+    groupAt.reserve(64);
+    for (const PhoneNotification &n : m_notifications) {
+        if (!filter.accepts(n))
+            continue;
+        if (!pinnedIds.empty() && pinnedIds.count(n.id)) {
+            pinned.push_back(&n);
             continue;
         }
-        auto it = groupIndex.constFind(n.appPackage);
-        if (it == groupIndex.cend()) {
-            it = groupIndex.insert(n.appPackage, groups.size());
-            groups.append({m_seenApps.value(n.appPackage, n.appPackage), n.appPackage, {}});
+        // Same address and same length: same text.
+        const auto at = groupAt.find(n.appPackage.constData());
+        qsizetype group;
+        if (at != groupAt.end() && packages.at(at->second).size() == n.appPackage.size()) {
+            group = at->second;
+        } else {
+            const auto [it, added] = groupOf.try_emplace(n.appPackage, packages.size());
+            if (added)
+                packages.append(n.appPackage);
+            group = it->second;
+            groupAt.emplace(n.appPackage.constData(), group);
         }
-        groups[*it].notifications.append(n);
+        items.push_back({group, &n});
     }
 
-    for (NotificationGroup &group : groups)
-        std::stable_sort(group.notifications.begin(), group.notifications.end(), newerFirst);
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const NotificationGroup &a, const NotificationGroup &b) {
-                         return a.notifications.first().timestamp
-                                > b.notifications.first().timestamp;
-                     });
+    // One stable sort puts every group's entries together, newest first; equal timestamps
+    // keep list order.
+    std::stable_sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        return a.notification->timestamp > b.notification->timestamp;
+    });
+    std::vector<Range> ranges(size_t(packages.size()));
+    for (qsizetype i = qsizetype(items.size()) - 1; i >= 0; --i) {
+        Range &range = ranges[size_t(items[size_t(i)].group)];
+        if (range.end == 0)
+            range.end = i + 1;
+        range.begin = i;
+    }
+    std::vector<qsizetype> order(ranges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    const auto newest = [&](qsizetype group) {
+        return items[size_t(ranges[size_t(group)].begin)].notification->timestamp;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return newest(a) > newest(b); });
 
-    if (!pinned.isEmpty()) {
-        std::stable_sort(pinned.begin(), pinned.end(), newerFirst);
-        groups.prepend({QStringLiteral("Pinned"), QString::fromLatin1(NotificationGroup::pinnedKey),
-                        pinned});
+    QList<NotificationGroup> groups;
+    groups.reserve(qsizetype(order.size()) + 1);
+    if (!pinned.empty()) {
+        std::stable_sort(pinned.begin(), pinned.end(),
+                         [](const PhoneNotification *a, const PhoneNotification *b) {
+                             return a->timestamp > b->timestamp;
+                         });
+        QList<PhoneNotification> list;
+        list.reserve(qsizetype(pinned.size()));
+        for (const PhoneNotification *n : pinned)
+            list.append(*n);
+        groups.append({QStringLiteral("Pinned"), QString::fromLatin1(NotificationGroup::pinnedKey),
+                       std::move(list)});
+    }
+    for (const qsizetype group : order) {
+        const Range range = ranges[size_t(group)];
+        QList<PhoneNotification> list;
+        list.reserve(range.end - range.begin);
+        for (qsizetype i = range.begin; i < range.end; ++i)
+            list.append(*items[size_t(i)].notification);
+        const QString &package = packages.at(group);
+        groups.append({m_seenApps.value(package, package), package, std::move(list)});
     }
     return groups;
 }
@@ -134,9 +189,16 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
     if (hop([this, notification] { addNotification(notification); }))
         return;
 
-    const PhoneNotification n = notification.canonical();
+    PhoneNotification n = notification.canonical();
 
-    m_seenApps.insert(n.appPackage, n.appName);
+    const auto seen = m_seenApps.find(n.appPackage);
+    if (seen == m_seenApps.end()) {
+        m_seenApps.insert(n.appPackage, n.appName);
+    } else {
+        seen.value() = n.appName;
+        // One shared copy of each package text: the grouped list tells packages apart by it.
+        n.appPackage = seen.key();
+    }
     emit seenAppsChanged();
 
     m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
@@ -319,6 +381,8 @@ void NotificationStore::updateCallState(const QString &state,
     if (state == QLatin1String("ringing")) {
         m_ringingTimeoutTimer = new QTimer(this);
         m_ringingTimeoutTimer->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early, over two seconds of a 45-second ring.
+        m_ringingTimeoutTimer->setTimerType(Qt::PreciseTimer);
         connect(m_ringingTimeoutTimer, &QTimer::timeout, this,
                 &NotificationStore::onRingingTimeout);
         m_ringingTimeoutTimer->start(m_ringingTimeout);

@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-QString canonicalText(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_C);
-}
-
 double currentUnixTime()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -44,4 +39,12 @@ PhoneNotification PhoneNotification::canonical() const
     for (NotificationAction &action : copy.actions)
         action.id = canonicalText(action.id);
     return copy;
+}
+
+bool operator==(const PhoneNotification &a, const PhoneNotification &b)
+{
+    return sameText(a.id, b.id) && sameText(a.appName, b.appName)
+           && sameText(a.appPackage, b.appPackage) && sameText(a.title, b.title)
+           && sameText(a.text, b.text) && a.timestamp == b.timestamp && a.actions == b.actions
+           && sameText(a.url, b.url);
 }

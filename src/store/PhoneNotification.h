@@ -42,13 +42,11 @@ public:
     // canonically equivalent texts compare equal.
     PhoneNotification canonical() const;
 
-    friend bool operator==(const PhoneNotification &, const PhoneNotification &) = default;
+    // All eight fields; texts compare as canonically equivalent, the timestamp exactly.
+    friend bool operator==(const PhoneNotification &a, const PhoneNotification &b);
 };
 
 Q_DECLARE_METATYPE(PhoneNotification)
-
-// Unicode normalisation form C: the one spelling of canonically equivalent texts.
-QString canonicalText(const QString &text);
 
 // Seconds since the Unix epoch, with the fraction.
 double currentUnixTime();

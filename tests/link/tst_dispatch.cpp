@@ -1,11 +1,516 @@
-#include <QTest>
+#include "link/WebSocketServer.h"
+#include "link/WebSocketServerDelegate.h"
 
-class Placeholder : public QObject
+#include "fakes/LogCapture.h"
+#include "fakes/MemoryPreferences.h"
+#include "store/Builders.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The application shell's side of the hand-over: records each call, the thread it came on,
+// and what the store held at that moment.
+class RecordingDelegate : public QObject, public WebSocketServerDelegate
 {
-    Q_OBJECT
-private slots:
-    void placeholder() {}
+public:
+    explicit RecordingDelegate(const NotificationStore *store = nullptr) : m_store(store) {}
+
+    void didReceiveNotification(const PhoneNotification &notification) override
+    {
+        record("notification " + notification.id);
+        notifications.append(notification);
+    }
+    void didRemoveNotification(const QString &id) override { record("removed " + id); }
+    void didReceiveScreenshot(const QByteArray &imageData, const QString &fileName) override
+    {
+        record("screenshot " + fileName);
+        screenshots.append({imageData, fileName});
+    }
+
+    QStringList calls;
+    QList<PhoneNotification> notifications;
+    QList<std::pair<QByteArray, QString>> screenshots;
+    QList<QThread *> threads;
+    QList<QStringList> storeIdsAtCall;
+
+private:
+    void record(const QString &call)
+    {
+        calls.append(call);
+        threads.append(QThread::currentThread());
+        QStringList ids;
+        if (m_store) {
+            for (const PhoneNotification &n : m_store->notifications())
+                ids.append(n.id);
+        }
+        storeIdsAtCall.append(ids);
+    }
+    QPointer<const NotificationStore> m_store;
 };
 
-QTEST_GUILESS_MAIN(Placeholder)
+QString posted(const QString &id, const QString &extra = {})
+{
+    return QString(R"({"type":"notification_posted","id":"%1","appName":"Chat",)"
+                   R"("appPackage":"com.chat","title":"Ann","text":"Hi","timestamp":1500%2})")
+        .arg(id, extra.isEmpty() ? QString() : ',' + extra);
+}
+
+struct Reply
+{
+    QList<OutgoingMessage> messages;
+    QList<QThread *> threads;
+    WebSocketServer::Reply function()
+    {
+        return [this](const OutgoingMessage &m) {
+            messages.append(m);
+            threads.append(QThread::currentThread());
+        };
+    }
+};
+
+} // namespace
+
+class TestDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void postedIsAppliedOnTheMainThreadStoreFirst();
+    void postedWithoutOptionalFields();
+    void postedLackingARequiredFieldIsDropped_data();
+    void postedLackingARequiredFieldIsDropped();
+    void removedGoesToStoreThenDelegate();
+    void batteryNeedsBothFields();
+    void callStateIsPassedThroughUnchanged();
+    void screenshot_data();
+    void screenshot();
+    void screenshotDefaultNameHasTheWholeSeconds();
+    void pingIsAnsweredThroughTheReplyOnly();
+    void pingWithoutReplyDoesNothing();
+    void unknownTypeIsLogged_data();
+    void unknownTypeIsLogged();
+    void undecodableTextIsLogged_data();
+    void undecodableTextIsLogged();
+    void arrivalOrderIsPreserved();
+    void concurrentCallersKeepTheirOwnOrder();
+    void targetsAreLookedUpWhenTheBlockRuns();
+    void goneTargetsAreSkipped();
+
+private:
+    // Hands each text to the server from a worker thread, then runs the queued main-thread
+    // blocks. `beforeMainThread` sees the state in between.
+    void dispatchFromWorker(const QStringList &texts, const WebSocketServer::Reply &reply = {},
+                            const std::function<void()> &beforeMainThread = {});
+
+    std::unique_ptr<MemoryPreferences> m_prefs;
+    std::unique_ptr<NotificationStore> m_store;
+    std::unique_ptr<RecordingDelegate> m_delegate;
+    std::unique_ptr<WebSocketServer> m_server;
+    std::unique_ptr<LogCapture> m_log;
+};
+
+void TestDispatch::init()
+{
+    m_prefs = std::make_unique<MemoryPreferences>();
+    m_store = std::make_unique<NotificationStore>(*m_prefs);
+    m_delegate = std::make_unique<RecordingDelegate>(m_store.get());
+    m_server = std::make_unique<WebSocketServer>(*m_prefs);
+    m_server->setStore(m_store.get());
+    m_server->setDelegate(m_delegate.get());
+    m_log = std::make_unique<LogCapture>();
+}
+
+void TestDispatch::cleanup()
+{
+    QCoreApplication::sendPostedEvents();
+    m_log.reset();
+    m_server.reset();
+    m_delegate.reset();
+    m_store.reset();
+    m_prefs.reset();
+}
+
+void TestDispatch::dispatchFromWorker(const QStringList &texts,
+                                      const WebSocketServer::Reply &reply,
+                                      const std::function<void()> &beforeMainThread)
+{
+    WebSocketServer *server = m_server.get();
+    std::unique_ptr<QThread> worker(QThread::create([server, texts, reply] {
+        for (const QString &text : texts)
+            server->handleMessage(text, reply);
+    }));
+    worker->start();
+    worker->wait();
+    if (beforeMainThread)
+        beforeMainThread();
+    QCoreApplication::sendPostedEvents();
+}
+
+void TestDispatch::postedIsAppliedOnTheMainThreadStoreFirst()
+{
+    const QString text = R"({"type":"notification_posted","id":"n1","appName":"Chat",)"
+                         R"("appPackage":"com.chat","title":"Ann","text":"Hi",)"
+                         R"("timestamp":1700000000500,"url":"https://x.org/\/a",)"
+                         R"("actions":[{"id":"r","label":"Reply","hasRemoteInput":true,)"
+                         R"("remoteInputKey":"k"}]})";
+    dispatchFromWorker({text}, {}, [this] {
+        QVERIFY(m_store->notifications().isEmpty());
+        QVERIFY(m_delegate->calls.isEmpty());
+    });
+
+    QCOMPARE(m_store->notifications().size(), 1);
+    const PhoneNotification &n = m_store->notifications().first();
+    QCOMPARE(n.id, QString("n1"));
+    QCOMPARE(n.appName, QString("Chat"));
+    QCOMPARE(n.appPackage, QString("com.chat"));
+    QCOMPARE(n.title, QString("Ann"));
+    QCOMPARE(n.text, QString("Hi"));
+    QCOMPARE(n.timestamp, 1700000000.5);
+    QCOMPARE(n.url, QString("https://x.org//a"));
+    QCOMPARE(n.actions, QList<NotificationAction>({{"r", "Reply", true, "k"}}));
+    QCOMPARE(m_store->unreadCount(), 1);
+
+    QCOMPARE(m_delegate->calls, QStringList{"notification n1"});
+    QCOMPARE(m_delegate->notifications.first(), n);
+    QCOMPARE(m_delegate->threads.first(), QThread::currentThread());
+    QCOMPARE(m_delegate->storeIdsAtCall.first(), QStringList{"n1"});
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+void TestDispatch::postedWithoutOptionalFields()
+{
+    dispatchFromWorker({posted("n1")});
+    const PhoneNotification &n = m_store->notifications().first();
+    QVERIFY(n.actions.isEmpty());
+    QCOMPARE(n.url, std::nullopt);
+    QCOMPARE(n.timestamp, 1.5);
+}
+
+void TestDispatch::postedLackingARequiredFieldIsDropped_data()
+{
+    QTest::addColumn<QString>("missing");
+    for (const char *key : {"id", "appName", "appPackage", "title", "text", "timestamp"})
+        QTest::newRow(key) << key;
+}
+
+void TestDispatch::postedLackingARequiredFieldIsDropped()
+{
+    QFETCH(QString, missing);
+    const QString base = posted("n1");
+    QRegularExpression member(QString(R"("%1":("[^"]*"|\d+),?)").arg(missing));
+    QString withoutKey = base;
+    withoutKey.remove(member);
+    withoutKey.replace(",}", "}");
+    QVERIFY(!withoutKey.contains('"' + missing + '"'));
+    QString withNull = base;
+    withNull.replace(member, QString(R"("%1":null,)").arg(missing));
+    withNull.replace(",}", "}");
+
+    dispatchFromWorker({withoutKey, withNull});
+
+    QVERIFY(m_store->notifications().isEmpty());
+    QCOMPARE(m_store->unreadCount(), 0);
+    QVERIFY(m_store->seenApps().isEmpty());
+    QVERIFY(m_delegate->calls.isEmpty());
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+void TestDispatch::removedGoesToStoreThenDelegate()
+{
+    dispatchFromWorker({posted("a"), posted("b"), posted("c")});
+    m_store->togglePinned("b");
+    m_delegate->calls.clear();
+    m_delegate->storeIdsAtCall.clear();
+
+    dispatchFromWorker({R"({"type":"notification_removed","id":"a"})",
+                        R"({"type":"notification_removed","id":"b"})",
+                        R"({"type":"notification_removed","id":"unknown"})",
+                        R"({"type":"notification_removed"})"});
+
+    QCOMPARE(idsOf(m_store->notifications()), QStringList({"c", "b"}));
+    QCOMPARE(m_delegate->calls, QStringList({"removed a", "removed b", "removed unknown"}));
+    QCOMPARE(m_delegate->storeIdsAtCall.first(), QStringList({"c", "b"}));
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+void TestDispatch::batteryNeedsBothFields()
+{
+    dispatchFromWorker({R"({"type":"battery_status","batteryLevel":55})",
+                        R"({"type":"battery_status","isCharging":true})",
+                        R"({"type":"battery_status","batteryLevel":null,"isCharging":true})"});
+    QCOMPARE(m_store->batteryLevel(), std::nullopt);
+    QCOMPARE(m_store->isCharging(), false);
+
+    dispatchFromWorker({R"({"type":"battery_status","batteryLevel":55,"isCharging":true})"});
+    QCOMPARE(m_store->batteryLevel(), 55);
+    QCOMPARE(m_store->isCharging(), true);
+    QVERIFY(m_delegate->calls.isEmpty());
+}
+
+void TestDispatch::callStateIsPassedThroughUnchanged()
+{
+    m_store->setRingingTimeout(std::chrono::hours(1));
+    dispatchFromWorker({R"({"type":"call_state","callState":"ringing","phoneNumber":"+1 555",)"
+                        R"("contactName":"Ann"})"});
+    QCOMPARE(m_store->incomingCallState(), QString("ringing"));
+    QCOMPARE(m_store->incomingCallNumber(), QString("+1 555"));
+    QCOMPARE(m_store->incomingCallContact(), QString("Ann"));
+    QVERIFY(m_store->isRingingTimerActive());
+
+    dispatchFromWorker({R"({"type":"call_state","phoneNumber":"+2"})",
+                        R"({"type":"call_state","callState":"Offhook"})"});
+    QCOMPARE(m_store->incomingCallState(), QString("Offhook"));
+    QCOMPARE(m_store->incomingCallNumber(), QString("+1 555"));
+    QVERIFY(!m_store->isRingingTimerActive());
+}
+
+void TestDispatch::screenshot_data()
+{
+    QTest::addColumn<QString>("imageData");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no padding needed") << "aGVsbG8h" << true << QByteArray("hello!");
+    QTest::newRow("one pad") << "aGVsbG8=" << true << QByteArray("hello");
+    QTest::newRow("two pads") << "aGVsbA==" << true << QByteArray("hell");
+    QTest::newRow("binary") << "AP8Q/w+A" << true << QByteArray("\x00\xff\x10\xff\x0f\x80", 6);
+    QTest::newRow("line break") << "aGVs\nbG8=" << false << QByteArray();
+    QTest::newRow("CR LF") << "aGVs\r\nbG8=" << false << QByteArray();
+    QTest::newRow("space") << "aGVs bG8=" << false << QByteArray();
+    QTest::newRow("missing padding") << "aGVsbG8" << false << QByteArray();
+    QTest::newRow("extra padding") << "aGVsbG8==" << false << QByteArray();
+    QTest::newRow("padding inside") << "aG=sbG8=" << false << QByteArray();
+    QTest::newRow("only padding") << "====" << false << QByteArray();
+    QTest::newRow("three pads") << "aG===" << false << QByteArray();
+    QTest::newRow("url-safe alphabet") << "AP8Q_w-A" << false << QByteArray();
+    QTest::newRow("non-ASCII") << "aGVsbG8\u00e9" << false << QByteArray();
+    QTest::newRow("data URL") << "data:image/png;base64,aGk=" << false << QByteArray();
+}
+
+void TestDispatch::screenshot()
+{
+    QFETCH(QString, imageData);
+    QFETCH(bool, accepted);
+    QFETCH(QByteArray, bytes);
+
+    const QString text =
+        QString(R"({"type":"screenshot","imageData":"%1","fileName":"shot.png"})")
+            .arg(imageData.replace('\n', "\\n").replace('\r', "\\r"));
+    dispatchFromWorker({text});
+
+    if (accepted) {
+        QCOMPARE(m_delegate->screenshots.size(), 1);
+        QCOMPARE(m_delegate->screenshots.first().first, bytes);
+        QCOMPARE(m_delegate->screenshots.first().second, QString("shot.png"));
+        QCOMPARE(m_delegate->threads.first(), QThread::currentThread());
+    } else {
+        QVERIFY(m_delegate->calls.isEmpty());
+    }
+    QVERIFY(m_store->recentScreenshots().isEmpty());
+    QVERIFY(m_store->notifications().isEmpty());
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+void TestDispatch::screenshotDefaultNameHasTheWholeSeconds()
+{
+    // In the second half of a second, rounding would give the next second.
+    while (QDateTime::currentMSecsSinceEpoch() % 1000 < 600
+           || QDateTime::currentMSecsSinceEpoch() % 1000 > 850) {
+        QThread::msleep(5);
+    }
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
+    dispatchFromWorker({R"({"type":"screenshot","imageData":"aGk="})",
+                        R"({"type":"screenshot","imageData":"aGk=","fileName":null})"});
+    const qint64 after = QDateTime::currentMSecsSinceEpoch() / 1000;
+
+    QCOMPARE(m_delegate->screenshots.size(), 2);
+    for (const auto &[bytes, fileName] : std::as_const(m_delegate->screenshots)) {
+        QCOMPARE(bytes, QByteArray("hi"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(R"(^screenshot_(\d+)\.png$)").match(fileName);
+        QVERIFY2(match.hasMatch(), qPrintable(fileName));
+        const qint64 seconds = match.captured(1).toLongLong();
+        QVERIFY2(seconds >= before && seconds <= after, qPrintable(fileName));
+    }
+}
+
+void TestDispatch::pingIsAnsweredThroughTheReplyOnly()
+{
+    Reply reply;
+    QThread *caller = nullptr;
+    dispatchFromWorker({R"({"type":"ping"})", R"({"type":"ping","id":"x","extra":1})"},
+                       reply.function(), [&] {
+                           // Answered at once, on the caller's thread.
+                           QCOMPARE(reply.messages.size(), 2);
+                           caller = reply.threads.first();
+                       });
+
+    QVERIFY(caller != QThread::currentThread());
+    for (const OutgoingMessage &m : std::as_const(reply.messages)) {
+        QCOMPARE(m, (OutgoingMessage{"pong", {}, {}, {}}));
+        QCOMPARE(m.encode(), QString(R"({"type":"pong"})"));
+    }
+    QVERIFY(m_delegate->calls.isEmpty());
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+void TestDispatch::pingWithoutReplyDoesNothing()
+{
+    dispatchFromWorker({R"({"type":"ping"})"});
+    QVERIFY(m_log->lines().isEmpty());
+    QVERIFY(m_delegate->calls.isEmpty());
+}
+
+void TestDispatch::unknownTypeIsLogged_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type : {"Ping", "PING", "pong", "notification-posted", "", " ping",
+                             "dismiss", "find_phone"}) {
+        QTest::newRow(type) << type;
+    }
+}
+
+void TestDispatch::unknownTypeIsLogged()
+{
+    QFETCH(QString, type);
+    Reply reply;
+    dispatchFromWorker({QString(R"({"type":"%1","id":"n1"})").arg(type)}, reply.function());
+
+    QCOMPARE(m_log->lines(), QStringList{"Unknown message type: " + type});
+    QVERIFY(reply.messages.isEmpty());
+    QVERIFY(m_delegate->calls.isEmpty());
+}
+
+void TestDispatch::undecodableTextIsLogged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not JSON") << "hello";
+    QTest::newRow("empty") << "";
+    QTest::newRow("array") << R"([{"type":"ping"}])";
+    QTest::newRow("no type") << R"({"id":"n1"})";
+    QTest::newRow("battery level as text")
+        << R"({"type":"battery_status","batteryLevel":"42","isCharging":true})";
+    QTest::newRow("malformed action")
+        << posted("n1", R"("actions":[{"id":"a","hasRemoteInput":false}])");
+    QTest::newRow("multi-line") << "{\"type\":\n\"ping\"";
+}
+
+void TestDispatch::undecodableTextIsLogged()
+{
+    QFETCH(QString, text);
+    Reply reply;
+    dispatchFromWorker({text}, reply.function());
+
+    QCOMPARE(m_log->lines(), QStringList{"Failed to decode message: " + text});
+    QVERIFY(reply.messages.isEmpty());
+    QVERIFY(m_store->notifications().isEmpty());
+    QVERIFY(m_delegate->calls.isEmpty());
+}
+
+void TestDispatch::arrivalOrderIsPreserved()
+{
+    QStringList texts = {posted("a"), posted("b"), posted("c"),
+                         R"({"type":"notification_removed","id":"b"})",
+                         posted("b", R"("title":"Again")"),
+                         R"({"type":"battery_status","batteryLevel":10,"isCharging":false})",
+                         R"({"type":"battery_status","batteryLevel":20,"isCharging":true})",
+                         R"({"type":"call_state","callState":"ringing"})",
+                         R"({"type":"call_state","callState":"idle"})"};
+    for (int i = 0; i < 250; ++i)
+        texts.append(posted(QString("bulk%1").arg(i)));
+    texts.append(posted("last"));
+
+    dispatchFromWorker(texts);
+
+    const QStringList ids = idsOf(m_store->notifications());
+    QCOMPARE(ids.size(), 200);
+    QCOMPARE(ids.first(), QString("last"));
+    QCOMPARE(ids.at(1), QString("bulk249"));
+    QCOMPARE(ids.last(), QString("bulk51"));
+    QCOMPARE(m_store->batteryLevel(), 20);
+    QCOMPARE(m_store->incomingCallState(), std::nullopt);
+    QCOMPARE(m_delegate->calls.mid(0, 5), QStringList({"notification a", "notification b",
+                                                       "notification c", "removed b",
+                                                       "notification b"}));
+    QCOMPARE(m_delegate->notifications.at(3).title, QString("Again"));
+    QCOMPARE(m_store->unreadCount(), 254);
+}
+
+void TestDispatch::concurrentCallersKeepTheirOwnOrder()
+{
+    WebSocketServer *server = m_server.get();
+    const auto sender = [server](const QString &prefix) {
+        return [server, prefix] {
+            for (int i = 0; i < 90; ++i)
+                server->handleMessage(posted(prefix + QString::number(i)), {});
+        };
+    };
+    std::unique_ptr<QThread> websocket(QThread::create(sender("ws")));
+    std::unique_ptr<QThread> bluetooth(QThread::create(sender("ble")));
+    websocket->start();
+    bluetooth->start();
+    websocket->wait();
+    bluetooth->wait();
+    QCoreApplication::sendPostedEvents();
+
+    QStringList ws, ble;
+    for (const QString &id : idsOf(m_store->notifications()))
+        (id.startsWith("ws") ? ws : ble).prepend(id);
+    QCOMPARE(ws.size(), 90);
+    QCOMPARE(ble.size(), 90);
+    for (int i = 0; i < 90; ++i) {
+        QCOMPARE(ws.at(i), "ws" + QString::number(i));
+        QCOMPARE(ble.at(i), "ble" + QString::number(i));
+    }
+}
+
+// The server keeps weak references and resolves them inside each main-thread block.
+void TestDispatch::targetsAreLookedUpWhenTheBlockRuns()
+{
+    MemoryPreferences otherPrefs;
+    NotificationStore other(otherPrefs);
+    RecordingDelegate otherDelegate;
+    dispatchFromWorker({posted("n1")}, {}, [&] {
+        m_server->setStore(&other);
+        m_server->setDelegate(&otherDelegate);
+    });
+
+    QVERIFY(m_store->notifications().isEmpty());
+    QVERIFY(m_delegate->calls.isEmpty());
+    QCOMPARE(idsOf(other.notifications()), QStringList{"n1"});
+    QCOMPARE(otherDelegate.calls, QStringList{"notification n1"});
+}
+
+void TestDispatch::goneTargetsAreSkipped()
+{
+    // The store goes: the delegate is still told.
+    dispatchFromWorker({posted("n1")}, {}, [this] { m_store.reset(); });
+    QCOMPARE(m_delegate->calls, QStringList{"notification n1"});
+
+    // The delegate goes as well: nothing left to call, nothing crashes.
+    dispatchFromWorker({posted("n2"), R"({"type":"notification_removed","id":"n2"})",
+                        R"({"type":"screenshot","imageData":"aGk="})",
+                        R"({"type":"battery_status","batteryLevel":1,"isCharging":true})"},
+                       {}, [this] { m_delegate.reset(); });
+
+    // And with the server itself gone, queued blocks do nothing.
+    auto store = std::make_unique<NotificationStore>(*m_prefs);
+    m_server->setStore(store.get());
+    dispatchFromWorker({posted("n3")}, {}, [this] { m_server.reset(); });
+    QVERIFY(store->notifications().isEmpty());
+    QVERIFY(m_log->lines().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestDispatch)
 #include "tst_dispatch.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Unicode normalisation form C: the one spelling of canonically equivalent texts.
+QString canonicalText(const QString &text);
+
+// Whether two texts are canonically equivalent (equal once both are in form C).
+bool sameText(const QString &a, const QString &b);
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b);
