@@ -88,6 +88,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_store = std::make_unique<NotificationStore>(m_preferences);
+    if (m_services.makeContentViewModel)
+        m_contentViewModel = m_services.makeContentViewModel();
     if (m_control)
         m_control->attachStore(m_store.get());
 

@@ -87,9 +87,8 @@ public:
     NotificationStore *store() const { return m_store.get(); }
     AlertPresenter *alertPresenter() const { return m_services.alerts.get(); }
     PhoneLinks *links() const { return m_links.get(); }
-    // MERGE-SEAM(lan-discovery): the pairing screen's ContentViewModel (address and QR code,
-    // refreshed off the main thread) is created in launch step three once it exists.
-    QObject *contentViewModel() const { return m_contentViewModel.get(); }
+    // The pairing screen's address and QR code.
+    ContentViewModel *contentViewModel() const { return m_contentViewModel.get(); }
 
     // Tests shorten the waits.
     void setFindPhoneTimeout(std::chrono::milliseconds timeout);
@@ -112,7 +111,7 @@ private:
     QPointer<QWindow> m_floatingWindow;
 
     std::unique_ptr<NotificationStore> m_store;
-    std::unique_ptr<QObject> m_contentViewModel;
+    std::unique_ptr<ContentViewModel> m_contentViewModel;
     std::unique_ptr<PhoneLinks> m_links;
 
     QTimer m_findPhoneTimer;

@@ -4,6 +4,7 @@
 #include "PhoneLinks.h"
 
 #include "platform/SystemNotifier.h"
+#include "views/ContentViewModel.h"
 
 #include <QUrl>
 
@@ -16,6 +17,8 @@ struct AppServices
 {
     std::unique_ptr<SystemNotifier> notifier;
     std::unique_ptr<AlertPresenter> alerts;
+    // Makes the pairing screen's model at launch; without it there is none.
+    std::function<std::unique_ptr<ContentViewModel>()> makeContentViewModel;
     // Makes the phone links at launch; without it the shell runs without links.
     std::function<std::unique_ptr<PhoneLinks>()> makeLinks;
     // The update checker's daily checks and a check the user asked for.

@@ -66,6 +66,9 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
         services.alerts = std::make_unique<LogAlertPresenter>();
     else
         services.alerts = std::make_unique<MessageBoxAlertPresenter>();
+    services.makeContentViewModel = [&preferences] {
+        return std::make_unique<ContentViewModel>(preferences);
+    };
     services.makeLinks = [&preferences] { return std::make_unique<TransportLinks>(preferences); };
     services.startUpdateChecks = [] { UpdateChecker::shared().startPeriodicChecks(); };
     services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };

@@ -2,6 +2,7 @@
 
 #include "link/BLEPeripheralServer.h"
 #include "link/WebSocketServer.h"
+#include "platform/ServiceAnnouncer.h"
 
 TransportLinks::TransportLinks(Preferences &preferences)
     : m_preferences(preferences)
@@ -18,10 +19,10 @@ void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *de
 {
     m_server = std::make_unique<WebSocketServer>(m_preferences);
     m_server->setDelegate(delegate);
+    // Phones on the network find this computer through DNS-SD.
+    m_server->setAnnouncerFactory([] { return createAvahiServiceAnnouncer(); });
     if (m_serverSetup)
         m_serverSetup(*m_server);
-    // MERGE-SEAM(lan-discovery): announce the service over DNS-SD once the server exposes
-    // setAnnouncerFactory(): m_server->setAnnouncerFactory(createAvahiServiceAnnouncer);
     if (store)
         m_server->start(store);
 

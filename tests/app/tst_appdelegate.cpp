@@ -47,6 +47,12 @@ struct Shell
                 return made;
             };
         }
+        services.makeContentViewModel = [this] {
+            ContentViewModel::Sources sources;
+            sources.localIPAddress = [] { return std::optional<QString>("192.0.2.7"); };
+            sources.computerName = [] { return QString("desk"); };
+            return std::make_unique<ContentViewModel>(preferences, sources, std::chrono::hours(1));
+        };
         services.startUpdateChecks = [this] { ++updateCheckStarts; };
         services.checkForUpdates = [this] { ++manualUpdateChecks; };
         services.openUrl = [this](const QUrl &url) {
@@ -139,15 +145,18 @@ void TestAppDelegate::launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly()
         Shell shell(*m_preferences);
         bool writtenBeforeShown = false;
         bool linksStartedBeforeDismissed = true;
+        bool modelsMadeBeforeShown = false;
         shell.alerts->onShow = [&](const Alert &) {
             writtenBeforeShown =
                 m_preferences->boolean(AppDelegate::hasLaunchedBeforeKey) == true;
             linksStartedBeforeDismissed = shell.links != nullptr;
+            modelsMadeBeforeShown = shell.app->store() && shell.app->contentViewModel();
         };
         shell.app->applicationDidFinishLaunching();
 
         QCOMPARE(shell.alerts->shown.size(), 1);
         QVERIFY(writtenBeforeShown);
+        QVERIFY(modelsMadeBeforeShown);
         QVERIFY(!linksStartedBeforeDismissed);
         QVERIFY(shell.links);
         QCOMPARE(shell.links->starts, 1);

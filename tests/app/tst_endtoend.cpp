@@ -143,6 +143,8 @@ void TestEndToEnd::init()
             server.setPort(0);
             server.setTLSIdentityFolder(QDir::homePath() + "/no-identity");
             server.setOpenSSLPath("/nonexistent/openssl");
+            // Nothing is announced from a test.
+            server.setAnnouncerFactory({});
         });
         links->setPeripheralManagerFactory([this](PeripheralManagerDelegate &delegate) {
             auto manager = std::make_unique<FakePeripheralManager>(delegate);

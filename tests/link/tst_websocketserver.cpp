@@ -14,9 +14,10 @@ namespace {
 // One phone: a client socket and every text it received.
 struct Phone
 {
-    QWebSocket socket;
     QStringList received;
     QList<QWebSocketProtocol::CloseCode> closeCodes;
+    // Last, so it goes first: closing it on destruction still reports into the lists.
+    QWebSocket socket;
 
     explicit Phone(const QUrl &url)
     {
