@@ -301,7 +301,7 @@ void AppDelegate::showWelcomeIfFirstLaunch()
 
 void AppDelegate::setupStatusItem()
 {
-    // MERGE-SEAM(tray): the status item, its menu and the panel are created here. The
+    // The tray icon, its menu and the panel are created here once they exist. The
     // subscriptions below already follow the store; the icon and badge updates are no-ops
     // until there is a status item.
     if (!m_store)

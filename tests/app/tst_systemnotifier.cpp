@@ -94,7 +94,7 @@ void TestSystemNotifier::postShowsTitleBodyAndTheDefaultSound()
 
     QTRY_VERIFY(outcome.done);
     QCOMPARE(outcome.error, std::nullopt);
-    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
+    const auto calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().appName, "Pelorn");
     QCOMPARE(calls.first().replacesId, 0u);
@@ -118,7 +118,7 @@ void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
         QCOMPARE(outcome.error, std::nullopt);
     }
 
-    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
+    const auto calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 3);
     QCOMPARE(calls.at(0).replacesId, 0u);
     QCOMPARE(calls.at(1).replacesId, 0u);
@@ -140,7 +140,7 @@ void TestSystemNotifier::quickRepostWaitsForTheServersId()
     notifier.post("k1", "Chat", "three", third.completion());
 
     QTRY_VERIFY(first.done && second.done && third.done);
-    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
+    const auto calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(0).body, "one");
     QCOMPARE(calls.at(1).body, "three");
@@ -167,7 +167,7 @@ void TestSystemNotifier::closedNotificationIsNotReplaced()
     Outcome reposted;
     notifier.post("k1", "Chat", "two", reposted.completion());
     QTRY_VERIFY(reposted.done);
-    const QList<FakeNotificationServer::NotifyCall> calls = FakeNotificationServer(bus).notifyCalls();
+    const auto calls = FakeNotificationServer(bus).notifyCalls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(1).replacesId, 0u);
 }
