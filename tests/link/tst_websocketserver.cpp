@@ -32,8 +32,8 @@ struct Phone
 
     bool waitConnected()
     {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-                               20'000);
+        return QTest::qWaitFor(
+            [this] { return socket.state() == QAbstractSocket::ConnectedState; }, 20'000);
     }
     bool waitClosed()
     {
@@ -189,7 +189,8 @@ void WebSocketServerTest::twoPhones()
     QTRY_COMPARE(second.received, expected);
 
     const QString posted = R"({"type":"notification_posted","id":"n1","appName":"Chat",)"
-                           R"("appPackage":"org.chat","title":"Ann","text":"Hi","timestamp":1500})";
+                           R"("appPackage":"org.chat","title":"Ann","text":"Hi",)"
+                           R"("timestamp":1500})";
     second.socket.sendTextMessage(posted);
     QTRY_COMPARE(f.store.notifications().size(), 1);
     QCOMPARE(f.store.notifications().first().timestamp, 1.5);
@@ -217,8 +218,9 @@ void WebSocketServerTest::staleConnections_data()
 
     QTest::newRow("idle exactly the threshold") << std::chrono::nanoseconds(10s) << 10.0
                                                 << QString();
-    QTest::newRow("idle a moment longer") << std::chrono::nanoseconds(10s + 1ms) << 10.0
-                                          << "Closing stale WS (idle > 10s) — BLE central subscribed";
+    QTest::newRow("idle a moment longer")
+        << std::chrono::nanoseconds(10s + 1ms) << 10.0
+        << "Closing stale WS (idle > 10s) — BLE central subscribed";
     QTest::newRow("fraction of the threshold cut off")
         << std::chrono::nanoseconds(3s) << 2.9
         << "Closing stale WS (idle > 2s) — BLE central subscribed";
