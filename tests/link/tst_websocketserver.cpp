@@ -14,9 +14,10 @@ namespace {
 // One phone: a client socket and every text it received.
 struct Phone
 {
-    QWebSocket socket;
     QStringList received;
     QList<QWebSocketProtocol::CloseCode> closeCodes;
+    // Last: its destructor still reports the disconnection to the members above.
+    QWebSocket socket;
 
     explicit Phone(const QUrl &url)
     {
@@ -334,25 +335,26 @@ void WebSocketServerTest::handshakeTimeout()
 
 void WebSocketServerTest::deviceIdentifier_data()
 {
-    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("hasStored");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("absent") << std::optional<QString>() << false;
-    QTest::newRow("empty text") << std::optional<QString>(QString()) << false;
-    QTest::newRow("present") << std::optional<QString>("5B1F0C2A-0000-4000-8000-00000000CAFE")
-                             << true;
+    QTest::newRow("absent") << false << QString() << false;
+    QTest::newRow("empty text") << true << QString() << false;
+    QTest::newRow("present") << true << "5B1F0C2A-0000-4000-8000-00000000CAFE" << true;
 }
 
 void WebSocketServerTest::deviceIdentifier()
 {
-    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, hasStored);
+    QFETCH(QString, stored);
     QFETCH(bool, kept);
 
     MemoryPreferences preferences;
-    if (stored)
-        preferences.setText("pelornDeviceId", *stored);
+    if (hasStored)
+        preferences.setText("pelornDeviceId", stored);
     const QString id = WebSocketServer::deviceIdentifier(preferences);
     if (kept) {
-        QCOMPARE(id, *stored);
+        QCOMPARE(id, stored);
     } else {
         static const QRegularExpression uuid(
             "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
