@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
     QObject::connect(&interrupted, &QSocketNotifier::activated, &session, [&session] {
         char byte;
         [[maybe_unused]] const auto got = ::read(interruptPipe[0], &byte, 1);
-        session.endOfInput();
+        session.interrupt();
     });
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
