@@ -3,7 +3,7 @@
 set -euo pipefail
 build=${1:-build/bench}
 for benchmark in "$build"/bench/bench_*; do
-    [ -x "$benchmark" ] || continue
+    [ -f "$benchmark" ] && [ -x "$benchmark" ] || continue
     echo "== $(basename "$benchmark")"
     "$benchmark" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 done
