@@ -1,6 +1,9 @@
 #include "WebSocketServer.h"
 
 #include "IncomingMessage.h"
+#include "MainThread.h"
+#include "TlsIdentity.h"
+#include "WebSocketListener.h"
 #include "WebSocketServerDelegate.h"
 
 #include "platform/Log.h"
@@ -37,37 +40,90 @@ std::optional<QByteArray> decodeStrictBase64(const QString &text)
     return *result;
 }
 
-// Runs `block` on the main thread later, in the order of posting.
-template<typename Block>
-void onMainThread(Block &&block)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<Block>(block),
-                              Qt::QueuedConnection);
-}
-
 } // namespace
 
 WebSocketServer::WebSocketServer(Preferences &preferences, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
+    , m_counters(std::make_unique<WebSocketServerCounters>())
 {}
 
-// Network side: placeholders until the listener lands.
+WebSocketServer::~WebSocketServer()
+{
+    // The listener and its sockets are deleted on their own thread as it finishes.
+    m_thread.quit();
+    m_thread.wait();
+}
+
 void WebSocketServer::start(NotificationStore *store)
 {
     m_store = store;
+    if (m_listener)
+        return;
+
+    WebSocketListener::Config config;
+    config.port = m_port;
+    // Preferences are read here, on the main thread, never on the server's thread.
+    config.tls = TLSIdentitySettings::fromPreferences(m_preferences);
+    if (!m_openSSLPath.isEmpty())
+        config.tls.openSSLPath = m_openSSLPath;
+    if (!m_tlsFolder.isEmpty())
+        config.tls.folder = m_tlsFolder;
+    config.deviceIdentifier = deviceIdentifier(m_preferences);
+    config.announcerFactory = m_announcerFactory;
+    config.clock = m_clock;
+    config.handshakeTimeout = m_handshakeTimeout;
+    config.store = store;
+
+    m_listener = new WebSocketListener(std::move(config), *this, *m_counters);
+    m_listener->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
+    m_thread.setObjectName(QStringLiteral("com.pelorn.websocket"));
+    m_thread.start();
+    // The TLS identity may take a while (openssl); it is made there, not here.
+    QMetaObject::invokeMethod(m_listener, &WebSocketListener::start, Qt::QueuedConnection);
 }
 
-void WebSocketServer::stop() {}
+void WebSocketServer::stop()
+{
+    if (m_listener)
+        QMetaObject::invokeMethod(m_listener, &WebSocketListener::stop, Qt::QueuedConnection);
+}
 
-void WebSocketServer::send(const OutgoingMessage &) {}
+void WebSocketServer::send(const OutgoingMessage &message)
+{
+    const std::optional<QString> text = message.encode();
+    if (!text || !m_listener)
+        return;
+    QMetaObject::invokeMethod(
+        m_listener, [listener = m_listener, text = *text] { listener->sendToAll(text); },
+        Qt::QueuedConnection);
+}
 
 bool WebSocketServer::hasConnections() const
 {
-    return false;
+    return connectionCount() > 0;
 }
 
-void WebSocketServer::closeStaleConnections(double) {}
+int WebSocketServer::connectionCount() const
+{
+    return m_counters->connections.load();
+}
+
+quint16 WebSocketServer::listeningPort() const
+{
+    return m_counters->listeningPort.load();
+}
+
+void WebSocketServer::closeStaleConnections(double idleThreshold)
+{
+    if (!m_listener)
+        return;
+    QMetaObject::invokeMethod(
+        m_listener,
+        [listener = m_listener, idleThreshold] { listener->closeStaleConnections(idleThreshold); },
+        Qt::QueuedConnection);
+}
 
 QString WebSocketServer::deviceIdentifier(Preferences &preferences)
 {
@@ -78,8 +134,6 @@ QString WebSocketServer::deviceIdentifier(Preferences &preferences)
     preferences.setText(QStringLiteral("pelornDeviceId"), id);
     return id;
 }
-
-WebSocketServer::~WebSocketServer() = default;
 
 void WebSocketServer::setDelegate(WebSocketServerDelegate *delegate)
 {

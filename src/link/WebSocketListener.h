@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TlsIdentity.h"
+#include "WebSocketServer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+
+class NotificationStore;
+class QWebSocket;
+class QWebSocketServer;
+class ServiceAnnouncer;
+class WebSocketConnection;
+
+// What the main thread may read while the server's thread changes it.
+struct WebSocketServerCounters
+{
+    std::atomic<int> connections{0};
+    std::atomic<quint16> listeningPort{0};
+};
+
+// The network side of WebSocketServer. Lives on the server's thread; every member function
+// runs there. Owns the listening socket, the connections and the DNS-SD announcement.
+class WebSocketListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Config
+    {
+        quint16 port = WebSocketServer::defaultPort;
+        TLSIdentitySettings tls;
+        QString deviceIdentifier;
+        WebSocketServer::AnnouncerFactory announcerFactory;
+        WebSocketServer::Clock clock;
+        std::chrono::milliseconds handshakeTimeout = WebSocketServer::defaultHandshakeTimeout;
+        QPointer<NotificationStore> store;
+    };
+
+    // `dispatcher` and `counters` belong to the WebSocketServer, which outlives this object.
+    WebSocketListener(Config config, const WebSocketServer &dispatcher,
+                      WebSocketServerCounters &counters);
+    ~WebSocketListener() override;
+
+    void start();
+    void stop();
+    void sendToAll(const QString &text);
+    void closeStaleConnections(double idleThreshold);
+
+private:
+    void accept(QWebSocket *socket);
+    void receive(WebSocketConnection *connection, const QString &text);
+    void onFailed(WebSocketConnection *connection);
+    void onDisconnected(WebSocketConnection *connection);
+    void removeConnection(WebSocketConnection *connection);
+    void announce();
+    void setServerListening(bool listening);
+    void setWebSocketConnected(bool connected);
+
+    Config m_config;
+    const WebSocketServer &m_dispatcher;
+    WebSocketServerCounters &m_counters;
+    QWebSocketServer *m_server = nullptr;
+    std::unique_ptr<ServiceAnnouncer> m_announcer;
+    QList<WebSocketConnection *> m_connections;
+    QList<WebSocketConnection *> m_failed;
+};

@@ -1,0 +1,369 @@
+// The server with Qt's own WebSocket client, on loopback.
+#include "ServerFixture.h"
+
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One phone: a client socket and every text it received.
+struct Phone
+{
+    QStringList received;
+    QList<QWebSocketProtocol::CloseCode> closeCodes;
+    // Last: its destructor still reports the disconnection to the members above.
+    QWebSocket socket;
+
+    explicit Phone(const QUrl &url)
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone); // self-signed
+        socket.setSslConfiguration(tls);
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket,
+                         [this](const QString &text) { received.append(text); });
+        QObject::connect(&socket, &QWebSocket::disconnected, &socket,
+                         [this] { closeCodes.append(socket.closeCode()); });
+        socket.open(url);
+    }
+
+    bool waitConnected()
+    {
+        return QTest::qWaitFor(
+            [this] { return socket.state() == QAbstractSocket::ConnectedState; }, 20'000);
+    }
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([this] { return !closeCodes.isEmpty(); }, 20'000);
+    }
+    // A round trip through the server: every frame sent before has been handled there.
+    bool roundTrip()
+    {
+        const qsizetype before = received.size();
+        socket.sendTextMessage(QStringLiteral(R"({"type":"ping"})"));
+        return QTest::qWaitFor([&] { return received.size() > before; }, 20'000)
+               && received.last() == QStringLiteral(R"({"type":"pong"})");
+    }
+};
+
+ServerFixture::Mode modeOf(bool tls)
+{
+    return tls ? ServerFixture::Mode::tls : ServerFixture::Mode::plain;
+}
+
+} // namespace
+
+class WebSocketServerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startAnnounceAndStop_data();
+    void startAnnounceAndStop();
+    void nothingAnnouncedWithoutFactory();
+    void twoPhones();
+    void staleConnections_data();
+    void staleConnections();
+    void emptyMessagesDoNotCountAsTraffic();
+    void portInUse();
+    void handshakeTimeout_data();
+    void handshakeTimeout();
+    void deviceIdentifier_data();
+    void deviceIdentifier();
+};
+
+void WebSocketServerTest::startAnnounceAndStop_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("plain") << false;
+    QTest::newRow("tls") << true;
+}
+
+void WebSocketServerTest::startAnnounceAndStop()
+{
+    QFETCH(bool, tls);
+    LogCapture log;
+    ServerFixture f(modeOf(tls));
+    QVERIFY(f.start());
+
+    const quint16 port = f.server.listeningPort();
+    const QString id = f.preferences.text("pelornDeviceId").value_or(QString());
+    QVERIFY(!id.isEmpty());
+    QString name = computerDisplayName();
+    if (name.isEmpty())
+        name = "Pelorn Mac";
+    QStringList startLines = log.lines();
+    startLines.removeIf([](const QString &line) {
+        return line.startsWith("Process failed: ") || line.startsWith("Failed to generate ")
+               || line.startsWith("Self-signed TLS certificate generated at ");
+    });
+    QCOMPARE(startLines,
+             (QStringList{
+                 tls ? "TLS configured with self-signed certificate"
+                     : "Warning: Could not create TLS identity, falling back to plain TCP",
+                 "Bonjour service published: _pelornws._tcp name=" + name + " id=" + id,
+                 QString("WebSocket server listening on port %1").arg(port)
+                     + (tls ? " (TLS)" : ""),
+             }));
+    {
+        QMutexLocker lock(&f.announced->mutex);
+        QCOMPARE(f.announced->thread, QString("com.pelorn.websocket"));
+        QCOMPARE(f.announced->name, name);
+        QCOMPARE(f.announced->type, QString("_pelornws._tcp"));
+        QCOMPARE(f.announced->port, port);
+        const ServiceAnnouncer::TxtRecord txt = {{"id", id.toUtf8()}, {"v", "1"}};
+        QCOMPARE(f.announced->txt, txt);
+    }
+
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    QCOMPARE(phone.socket.sslConfiguration().peerCertificate().isNull(), !tls);
+    if (tls) {
+        QCOMPARE(phone.socket.sslConfiguration().peerCertificate().subjectInfo(
+                     QSslCertificate::CommonName),
+                 QStringList{"Pelorn Local"});
+    }
+    QTRY_VERIFY(f.store.wsConnected());
+
+    // The list is already empty when the flags drop, before the sockets report their end.
+    int connectionsWhenFlagDropped = -1;
+    connect(&f.store, &NotificationStore::isServerListeningChanged, this, [&] {
+        if (!f.store.isServerListening())
+            connectionsWhenFlagDropped = f.server.connectionCount();
+    });
+    log.clear();
+    f.server.stop();
+    QVERIFY(phone.waitClosed());
+    QCOMPARE(phone.closeCodes, {QWebSocketProtocol::CloseCodeNormal});
+    QTRY_COMPARE(connectionsWhenFlagDropped, 0);
+    QVERIFY(!f.store.isServerListening());
+    QVERIFY(!f.store.wsConnected());
+    QCOMPARE(f.server.listeningPort(), 0);
+    QTRY_VERIFY(log.contains("Connection cancelled"));
+    QCOMPARE(f.announced->withdrawals, 1);
+
+    // Nobody listens any more; sending and stopping again are harmless.
+    Phone late(f.url());
+    QTRY_VERIFY(late.socket.state() == QAbstractSocket::UnconnectedState);
+    f.server.send(OutgoingMessage{"find_phone", {}, {}, {}});
+    f.server.stop();
+}
+
+void WebSocketServerTest::nothingAnnouncedWithoutFactory()
+{
+    LogCapture log;
+    ServerFixture f;
+    f.server.setAnnouncerFactory({});
+    QVERIFY(f.start());
+    QVERIFY(log.linesStartingWith("Bonjour service published: ").isEmpty());
+    QVERIFY(f.announced->type.isEmpty());
+}
+
+void WebSocketServerTest::twoPhones()
+{
+    LogCapture log;
+    ServerFixture f(ServerFixture::Mode::tls);
+    QVERIFY(f.start());
+
+    Phone first(f.url());
+    QVERIFY(first.waitConnected());
+    Phone second(f.url());
+    QVERIFY(second.waitConnected());
+    QTRY_COMPARE(f.server.connectionCount(), 2);
+    QVERIFY(f.server.hasConnections());
+    QTRY_COMPARE(f.store.activeTransport(), PhoneTransport::websocket);
+    QCOMPARE(log.linesStartingWith("New connection from: "),
+             (QStringList{
+                 QString("New connection from: 127.0.0.1:%1").arg(first.socket.localPort()),
+                 QString("New connection from: 127.0.0.1:%1").arg(second.socket.localPort()),
+             }));
+    QCOMPARE(log.lines().count("Connection ready, starting to receive messages"), 2);
+
+    f.server.send(OutgoingMessage{"dismiss", "a/b", {}, {}});
+    f.server.send(OutgoingMessage{"find_phone", {}, {}, {}});
+    const QStringList expected = {R"({"type":"dismiss","id":"a\/b"})", R"({"type":"find_phone"})"};
+    QTRY_COMPARE(first.received, expected);
+    QTRY_COMPARE(second.received, expected);
+
+    const QString posted = R"({"type":"notification_posted","id":"n1","appName":"Chat",)"
+                           R"("appPackage":"org.chat","title":"Ann","text":"Hi",)"
+                           R"("timestamp":1500})";
+    second.socket.sendTextMessage(posted);
+    QTRY_COMPARE(f.store.notifications().size(), 1);
+    QCOMPARE(f.store.notifications().first().timestamp, 1.5);
+    QVERIFY(log.contains("Received message: " + posted));
+
+    // The store's flag follows the last connection, not the first.
+    first.socket.close();
+    QVERIFY(first.waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    QVERIFY(second.roundTrip());
+    QVERIFY(f.store.wsConnected());
+    second.socket.close();
+    QVERIFY(second.waitClosed());
+    QTRY_VERIFY(!f.store.wsConnected());
+    QCOMPARE(f.server.connectionCount(), 0);
+    QCOMPARE(log.lines().count("Connection cancelled"), 2);
+    QVERIFY(log.linesStartingWith("Connection failed: ").isEmpty());
+}
+
+void WebSocketServerTest::staleConnections_data()
+{
+    QTest::addColumn<std::chrono::nanoseconds>("idle");
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<QString>("expectedLine"); // empty: the connection stays
+
+    QTest::newRow("idle exactly the threshold") << std::chrono::nanoseconds(10s) << 10.0
+                                                << QString();
+    QTest::newRow("idle a moment longer")
+        << std::chrono::nanoseconds(10s + 1ms) << 10.0
+        << "Closing stale WS (idle > 10s) — BLE central subscribed";
+    QTest::newRow("fraction of the threshold cut off")
+        << std::chrono::nanoseconds(3s) << 2.9
+        << "Closing stale WS (idle > 2s) — BLE central subscribed";
+}
+
+void WebSocketServerTest::staleConnections()
+{
+    QFETCH(std::chrono::nanoseconds, idle);
+    QFETCH(double, threshold);
+    QFETCH(QString, expectedLine);
+
+    LogCapture log;
+    ServerFixture f;
+    ManualClock clock;
+    f.server.setClock(clock.function());
+    QVERIFY(f.start());
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+
+    clock.advance(idle);
+    f.server.closeStaleConnections(threshold);
+    if (expectedLine.isEmpty()) {
+        QVERIFY(phone.roundTrip());
+        QVERIFY(log.linesStartingWith("Closing stale WS").isEmpty());
+        QCOMPARE(f.server.connectionCount(), 1);
+        return;
+    }
+    QVERIFY(phone.waitClosed());
+    QCOMPARE(phone.closeCodes, {QWebSocketProtocol::CloseCodeNormal});
+    QCOMPARE(log.linesStartingWith("Closing stale WS"), QStringList{expectedLine});
+    QTRY_VERIFY(log.contains("Connection cancelled"));
+    QTRY_VERIFY(!f.store.wsConnected());
+    QCOMPARE(f.server.connectionCount(), 0);
+}
+
+void WebSocketServerTest::emptyMessagesDoNotCountAsTraffic()
+{
+    LogCapture log;
+    ServerFixture f;
+    ManualClock clock;
+    f.server.setClock(clock.function());
+    QVERIFY(f.start());
+    Phone silent(f.url());
+    QVERIFY(silent.waitConnected());
+    Phone talking(f.url());
+    QVERIFY(talking.waitConnected());
+
+    clock.advance(11s);
+    silent.socket.sendTextMessage(QString());
+    silent.socket.sendBinaryMessage(QByteArray());
+    // The protocol's own ping is answered by the server once it has read the frames above.
+    bool ponged = false;
+    connect(&silent.socket, &QWebSocket::pong, this, [&] { ponged = true; });
+    silent.socket.ping();
+    QTRY_VERIFY(ponged);
+    QVERIFY(talking.roundTrip());
+
+    f.server.closeStaleConnections(10);
+    QVERIFY(silent.waitClosed());
+    QVERIFY(talking.roundTrip());
+    QTRY_COMPARE(f.server.connectionCount(), 1);
+    QCOMPARE(log.linesStartingWith("Closing stale WS").size(), 1);
+    QCOMPARE(log.linesStartingWith("Received message: ").size(), 2);
+}
+
+void WebSocketServerTest::portInUse()
+{
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::Any));
+
+    LogCapture log;
+    ServerFixture f;
+    f.server.setPort(occupant.serverPort());
+    f.server.start(&f.store);
+    QTRY_COMPARE(log.linesStartingWith("Failed to start listener: ").size(), 1);
+    QVERIFY(log.linesStartingWith("Failed to start listener: ").first().size()
+            > QString("Failed to start listener: ").size());
+    QVERIFY(log.linesStartingWith("Bonjour service published: ").isEmpty());
+    QVERIFY(log.linesStartingWith("WebSocket server listening").isEmpty());
+    QCOMPARE(f.server.listeningPort(), 0);
+    QVERIFY(!f.store.isServerListening());
+
+    f.server.send(OutgoingMessage{"find_phone", {}, {}, {}});
+    f.server.closeStaleConnections(0);
+    f.server.stop();
+    QTRY_VERIFY(!f.store.isServerListening());
+}
+
+void WebSocketServerTest::handshakeTimeout_data()
+{
+    startAnnounceAndStop_data();
+}
+
+void WebSocketServerTest::handshakeTimeout()
+{
+    QFETCH(bool, tls);
+    LogCapture log;
+    ServerFixture f(modeOf(tls));
+    f.server.setHandshakeTimeout(200ms);
+    QVERIFY(f.start());
+
+    // Connects and then says nothing at all.
+    QTcpSocket mute;
+    mute.connectToHost(QHostAddress::LocalHost, f.server.listeningPort());
+    QVERIFY(mute.waitForConnected(20'000));
+    QTRY_COMPARE_WITH_TIMEOUT(mute.state(), QAbstractSocket::UnconnectedState, 5000);
+    QVERIFY(log.linesStartingWith("New connection from: ").isEmpty());
+    QCOMPARE(f.server.connectionCount(), 0);
+}
+
+void WebSocketServerTest::deviceIdentifier_data()
+{
+    QTest::addColumn<bool>("hasStored");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("absent") << false << QString() << false;
+    QTest::newRow("empty text") << true << QString() << false;
+    QTest::newRow("present") << true << "5B1F0C2A-0000-4000-8000-00000000CAFE" << true;
+}
+
+void WebSocketServerTest::deviceIdentifier()
+{
+    QFETCH(bool, hasStored);
+    QFETCH(QString, stored);
+    QFETCH(bool, kept);
+
+    MemoryPreferences preferences;
+    if (hasStored)
+        preferences.setText("pelornDeviceId", stored);
+    const QString id = WebSocketServer::deviceIdentifier(preferences);
+    if (kept) {
+        QCOMPARE(id, stored);
+    } else {
+        static const QRegularExpression uuid(
+            "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+        QVERIFY2(uuid.match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(preferences.text("pelornDeviceId"), std::optional<QString>(id));
+    }
+    // Stable from then on.
+    QCOMPARE(WebSocketServer::deviceIdentifier(preferences), id);
+}
+
+QTEST_GUILESS_MAIN(WebSocketServerTest)
+#include "tst_websocketserver.moc"
