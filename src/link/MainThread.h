@@ -1,14 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
-#include <utility>
+#include <functional>
 
 // Runs `block` later on the main thread, in the order of posting; never waits for it.
-template<typename Block>
-void onMainThread(Block &&block)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<Block>(block),
-                              Qt::QueuedConnection);
-}
+// Blocks posted in a burst are run together, after a single wake-up of the main thread.
+void onMainThread(std::function<void()> block);

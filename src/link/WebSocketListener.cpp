@@ -193,6 +193,20 @@ void WebSocketListener::onFailed(WebSocketConnection *connection)
 
 void WebSocketListener::onDisconnected(WebSocketConnection *connection)
 {
+    // Qt answers what it cannot receive (a broken frame, text that is not UTF-8, a message
+    // over the cap) by closing with the matching code; that is this connection's receive error.
+    const QWebSocket *socket = connection->socket();
+    switch (socket->closeCode()) {
+    case QWebSocketProtocol::CloseCodeProtocolError:
+    case QWebSocketProtocol::CloseCodeWrongDatatype:
+    case QWebSocketProtocol::CloseCodeTooMuchData:
+        Log::write(QStringLiteral("Receive error: %1 (close code %2)")
+                       .arg(socket->closeReason())
+                       .arg(int(socket->closeCode())));
+        break;
+    default:
+        break;
+    }
     // A failed connection was already reported and removed.
     if (!m_failed.removeAll(connection)) {
         Log::write(QStringLiteral("Connection cancelled"));

@@ -41,7 +41,7 @@ public:
     explicit WebSocketServer(Preferences &preferences, QObject *parent = nullptr);
     ~WebSocketServer() override;
 
-    // Before start(): tests listen on another port.
+    // Before start(): tests listen on another port (0: any free one, see listeningPort()).
     void setPort(quint16 port) { m_port = port; }
     quint16 port() const { return m_port; }
 
@@ -66,14 +66,15 @@ public:
     int connectionCount() const;
     // The bound port while listening, else 0; safe from any thread.
     quint16 listeningPort() const;
-    // Closes connections idle for longer than `idleThreshold` seconds. Virtual so that the
-    // Bluetooth link's tests can watch for it.
+    // Closes connections idle for longer than `idleThreshold` seconds; returns at once.
+    // Virtual so that the Bluetooth link's tests can watch for it.
     virtual void closeStaleConnections(double idleThreshold);
 
     // The identifier that names this computer to the phone (created on first use).
     static QString deviceIdentifier(Preferences &preferences);
 
-    // Held weakly. A delegate that is a QObject is forgotten when it is destroyed.
+    // Held weakly. A delegate that is a QObject is forgotten when it is destroyed. Set before
+    // start(): the server's thread reads it.
     void setDelegate(WebSocketServerDelegate *delegate);
     // Held weakly.
     void setStore(NotificationStore *store);

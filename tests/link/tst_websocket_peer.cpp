@@ -76,6 +76,10 @@ void WebSocketPeerTest::peer()
         QTRY_VERIFY(log.contains("Connection cancelled"));
     } else if (scenario == "too-big") {
         QVERIFY(log.linesStartingWith("Received message: ").isEmpty());
+        const QStringList errors = log.linesStartingWith("Receive error: ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().endsWith("(close code 1009)"), qPrintable(errors.first()));
+        QTRY_VERIFY(log.contains("Connection cancelled"));
     }
 }
 

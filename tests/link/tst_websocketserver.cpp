@@ -16,7 +16,7 @@ struct Phone
 {
     QStringList received;
     QList<QWebSocketProtocol::CloseCode> closeCodes;
-    // Last, so it goes first: closing it on destruction still reports into the lists.
+    // Last: its destructor still reports the disconnection to the members above.
     QWebSocket socket;
 
     explicit Phone(const QUrl &url)
@@ -33,8 +33,8 @@ struct Phone
 
     bool waitConnected()
     {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-                               20'000);
+        return QTest::qWaitFor(
+            [this] { return socket.state() == QAbstractSocket::ConnectedState; }, 20'000);
     }
     bool waitClosed()
     {
@@ -190,7 +190,8 @@ void WebSocketServerTest::twoPhones()
     QTRY_COMPARE(second.received, expected);
 
     const QString posted = R"({"type":"notification_posted","id":"n1","appName":"Chat",)"
-                           R"("appPackage":"org.chat","title":"Ann","text":"Hi","timestamp":1500})";
+                           R"("appPackage":"org.chat","title":"Ann","text":"Hi",)"
+                           R"("timestamp":1500})";
     second.socket.sendTextMessage(posted);
     QTRY_COMPARE(f.store.notifications().size(), 1);
     QCOMPARE(f.store.notifications().first().timestamp, 1.5);
@@ -218,8 +219,9 @@ void WebSocketServerTest::staleConnections_data()
 
     QTest::newRow("idle exactly the threshold") << std::chrono::nanoseconds(10s) << 10.0
                                                 << QString();
-    QTest::newRow("idle a moment longer") << std::chrono::nanoseconds(10s + 1ms) << 10.0
-                                          << "Closing stale WS (idle > 10s) — BLE central subscribed";
+    QTest::newRow("idle a moment longer")
+        << std::chrono::nanoseconds(10s + 1ms) << 10.0
+        << "Closing stale WS (idle > 10s) — BLE central subscribed";
     QTest::newRow("fraction of the threshold cut off")
         << std::chrono::nanoseconds(3s) << 2.9
         << "Closing stale WS (idle > 2s) — BLE central subscribed";
@@ -333,25 +335,26 @@ void WebSocketServerTest::handshakeTimeout()
 
 void WebSocketServerTest::deviceIdentifier_data()
 {
-    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<bool>("hasStored");
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("absent") << std::optional<QString>() << false;
-    QTest::newRow("empty text") << std::optional<QString>(QString()) << false;
-    QTest::newRow("present") << std::optional<QString>("5B1F0C2A-0000-4000-8000-00000000CAFE")
-                             << true;
+    QTest::newRow("absent") << false << QString() << false;
+    QTest::newRow("empty text") << true << QString() << false;
+    QTest::newRow("present") << true << "5B1F0C2A-0000-4000-8000-00000000CAFE" << true;
 }
 
 void WebSocketServerTest::deviceIdentifier()
 {
-    QFETCH(std::optional<QString>, stored);
+    QFETCH(bool, hasStored);
+    QFETCH(QString, stored);
     QFETCH(bool, kept);
 
     MemoryPreferences preferences;
-    if (stored)
-        preferences.setText("pelornDeviceId", *stored);
+    if (hasStored)
+        preferences.setText("pelornDeviceId", stored);
     const QString id = WebSocketServer::deviceIdentifier(preferences);
     if (kept) {
-        QCOMPARE(id, *stored);
+        QCOMPARE(id, stored);
     } else {
         static const QRegularExpression uuid(
             "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");

@@ -63,6 +63,7 @@ private slots:
     void pingPrintsPong_data();
     void pingPrintsPong();
     void linesFromStandardInput();
+    void stayPrintsWhatTheDesktopSends();
     void pinnedCertificate();
     void nobodyListening();
 };
@@ -162,6 +163,33 @@ void PelornPhoneTest::linesFromStandardInput()
     QCOMPARE(run.out, QByteArray("{\"type\":\"pong\"}\n{\"type\":\"pong\"}\n"));
     QCOMPARE(received(log).size(), 3);
     QTRY_COMPARE(f.store.incomingCallState(), std::optional<QString>("offhook"));
+}
+
+void PelornPhoneTest::stayPrintsWhatTheDesktopSends()
+{
+    LogCapture log;
+    ServerFixture f(ServerFixture::Mode::tls);
+    QVERIFY(f.start());
+    QProcess phone;
+    phone.start(qEnvironmentVariable("PELORN_PHONE"),
+                addressOf(f) + QStringList{"--stay", "notify", "Bo", "There?", "--id", "bo-1"});
+    QTRY_VERIFY_WITH_TIMEOUT(f.store.notifications().size() == 1, 30'000);
+
+    f.server.send(OutgoingMessage{"execute_action", "bo-1", "action-0", "Yes!"});
+    f.server.send(OutgoingMessage{"dismiss", "bo-1", {}, {}});
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += phone.readAllStandardOutput()).count('\n') == 2, 30'000);
+    QCOMPARE(out, QByteArray(R"({"type":"execute_action","id":"bo-1","actionId":"action-0",)"
+                             R"("replyText":"Yes!"})"
+                             "\n"
+                             R"({"type":"dismiss","id":"bo-1"})"
+                             "\n"));
+
+    // The desktop quits: the phone reports it and ends.
+    f.server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(phone.state() == QProcess::NotRunning, 30'000);
+    QCOMPARE(phone.exitCode(), 0);
+    QVERIFY(phone.readAllStandardError().contains("the desktop closed the connection"));
 }
 
 void PelornPhoneTest::pinnedCertificate()

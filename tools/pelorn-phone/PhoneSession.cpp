@@ -150,6 +150,16 @@ void PhoneSession::endOfInput()
         drainThenClose();
 }
 
+void PhoneSession::interrupt()
+{
+    if (m_open) {
+        drainThenClose();
+        return;
+    }
+    printLine(stderr, QStringLiteral("pelorn-phone: interrupted"));
+    finish(130);
+}
+
 void PhoneSession::sendPending()
 {
     for (const QString &text : std::as_const(m_pending))

@@ -37,6 +37,8 @@ public:
     void start();
     void addText(const QString &text);
     void endOfInput();
+    // Ctrl-C: closes properly when connected, gives up when not yet.
+    void interrupt();
 
 signals:
     void finished(int exitCode);

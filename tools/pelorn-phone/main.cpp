@@ -59,28 +59,29 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(description));
     parser.addHelpOption();
-    const QCommandLineOption host(QStringLiteral("host"), "Desktop address (127.0.0.1).", "address",
-                                  "127.0.0.1");
-    const QCommandLineOption port(QStringLiteral("port"), "Desktop port (9876).", "port", "9876");
-    const QCommandLineOption tls(QStringLiteral("tls"), "Connect over TLS (the default).");
-    const QCommandLineOption plain(QStringLiteral("plain"), "Connect over plain TCP.");
-    const QCommandLineOption pin(QStringLiteral("pin-cert"),
-                                 "Accept only this certificate (PEM), as printed by 'cert'.",
-                                 "file");
-    const QCommandLineOption stay(QStringLiteral("stay"),
-                                  "After sending, keep printing what the desktop sends until "
-                                  "Ctrl-C.");
-    const QCommandLineOption app_(QStringLiteral("app"), "notify: app name.", "name", "Messages");
-    const QCommandLineOption package(QStringLiteral("package"), "notify: app package.", "package",
-                                     "org.example.messages");
-    const QCommandLineOption id(QStringLiteral("id"), "notify: notification id.", "id");
-    const QCommandLineOption action(QStringLiteral("action"), "notify: an action button.", "label");
-    const QCommandLineOption replyAction(QStringLiteral("reply-action"), "notify: an inline-reply button.",
-                                         "label");
-    const QCommandLineOption url(QStringLiteral("url"), "notify: link of the notification.", "url");
-    const QCommandLineOption charging(QStringLiteral("charging"), "battery: the phone is charging.");
-    const QCommandLineOption number(QStringLiteral("number"), "call: phone number.", "number");
-    const QCommandLineOption contact(QStringLiteral("contact"), "call: contact name.", "name");
+    const auto option = [](const char *name, const char *help, const char *valueName = "",
+                           const char *defaultValue = "") {
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help),
+                                  QString::fromLatin1(valueName),
+                                  QString::fromLatin1(defaultValue));
+    };
+    const auto host = option("host", "Desktop address (127.0.0.1).", "address", "127.0.0.1");
+    const auto port = option("port", "Desktop port (9876).", "port", "9876");
+    const auto tls = option("tls", "Connect over TLS (the default).");
+    const auto plain = option("plain", "Connect over plain TCP.");
+    const auto pin = option("pin-cert", "Accept only this certificate (PEM), as 'cert' prints it.",
+                            "file");
+    const auto stay = option("stay", "After sending, print what the desktop sends until Ctrl-C.");
+    const auto app_ = option("app", "notify: app name.", "name", "Messages");
+    const auto package = option("package", "notify: app package.", "package",
+                                "org.example.messages");
+    const auto id = option("id", "notify: notification id.", "id");
+    const auto action = option("action", "notify: an action button.", "label");
+    const auto replyAction = option("reply-action", "notify: an inline-reply button.", "label");
+    const auto url = option("url", "notify: link of the notification.", "url");
+    const auto charging = option("charging", "battery: the phone is charging.");
+    const auto number = option("number", "call: phone number.", "number");
+    const auto contact = option("contact", "call: contact name.", "name");
     parser.addOptions({host, port, tls, plain, pin, stay, app_, package, id, action, replyAction,
                        url, charging, number, contact});
     parser.addPositionalArgument("command", "One of the commands above; none reads stdin.",
@@ -178,7 +179,7 @@ int main(int argc, char *argv[])
     QObject::connect(&interrupted, &QSocketNotifier::activated, &session, [&session] {
         char byte;
         [[maybe_unused]] const auto got = ::read(interruptPipe[0], &byte, 1);
-        session.endOfInput();
+        session.interrupt();
     });
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

@@ -1,0 +1,346 @@
+// The LAN link against a bare server on the same Qt WebSockets stack, in the same run:
+// ping -> pong round trips over TLS (p50, p99), and notification_posted ingest into the store.
+#include "link/IncomingMessage.h"
+#include "link/TlsIdentity.h"
+#include "link/WebSocketServer.h"
+#include "link/WebSocketServerDelegate.h"
+#include "platform/Preferences.h"
+#include "store/NotificationStore.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVariant>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int messagesPerBatch = 1000;
+
+class MemoryPreferences final : public Preferences
+{
+public:
+    std::optional<QString> text(const QString &k) const override { return get<QString>(k); }
+    std::optional<bool> boolean(const QString &k) const override { return get<bool>(k); }
+    std::optional<double> number(const QString &k) const override { return get<double>(k); }
+    std::optional<QByteArray> data(const QString &k) const override { return get<QByteArray>(k); }
+    void setText(const QString &k, const QString &v) override { m_values[k] = v; }
+    void setBoolean(const QString &k, bool v) override { m_values[k] = v; }
+    void setNumber(const QString &k, double v) override { m_values[k] = v; }
+    void setData(const QString &k, const QByteArray &v) override { m_values[k] = v; }
+    void remove(const QString &k) override { m_values.remove(k); }
+
+private:
+    template<typename T>
+    std::optional<T> get(const QString &key) const
+    {
+        const auto it = m_values.find(key);
+        if (it == m_values.end() || it->metaType() != QMetaType::fromType<T>())
+            return std::nullopt;
+        return it->value<T>();
+    }
+    QHash<QString, QVariant> m_values;
+};
+
+class CountingDelegate final : public WebSocketServerDelegate
+{
+public:
+    void didReceiveNotification(const PhoneNotification &) override { ++notifications; }
+    void didRemoveNotification(const QString &) override {}
+    void didReceiveScreenshot(const QByteArray &, const QString &) override {}
+    int notifications = 0;
+};
+
+// The reference: Qt's WebSocket server with nothing of ours. Echoes texts, or counts them
+// (after decoding them, if asked) and tells the main thread after every batch.
+class BareServer : public QObject
+{
+public:
+    enum Mode { echo, count, decodeAndCount };
+    std::atomic<quint16> port{0};
+    std::atomic<Mode> mode{echo};
+    std::atomic<int> *batchesOnMain = nullptr;
+
+    void start(const TLSIdentity &identity)
+    {
+        m_server = new QWebSocketServer("bare", QWebSocketServer::SecureMode, this);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(identity.certificate);
+        tls.setPrivateKey(identity.privateKey);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server->setSslConfiguration(tls);
+        m_server->listen(QHostAddress::Any, 0);
+        connect(m_server, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket *socket = m_server->nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QWebSocket::textMessageReceived, socket,
+                        [this, socket](const QString &text) {
+                            if (mode == echo) {
+                                socket->sendTextMessage(text);
+                                return;
+                            }
+                            if (mode == decodeAndCount)
+                                benchmark::DoNotOptimize(IncomingMessage::decode(text.toUtf8()));
+                            if (++m_received % messagesPerBatch == 0) {
+                                QMetaObject::invokeMethod(
+                                    qApp, [counter = batchesOnMain] { ++*counter; },
+                                    Qt::QueuedConnection);
+                            }
+                        });
+            }
+        });
+        port = m_server->serverPort();
+    }
+
+private:
+    QWebSocketServer *m_server = nullptr;
+    int m_received = 0;
+};
+
+void spinUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+std::unique_ptr<QWebSocket> connectTo(quint16 port)
+{
+    auto socket = std::make_unique<QWebSocket>();
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->setSslConfiguration(tls);
+    socket->open(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(port)));
+    spinUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; });
+    return socket;
+}
+
+// The sending phone of the ingest runs, on its own thread as a real phone is its own device:
+// the main thread does only what the desktop does.
+class IngestPhone : public QObject
+{
+public:
+    void open(quint16 port)
+    {
+        m_socket = connectTo(port);
+    }
+    void close()
+    {
+        m_socket.reset();
+    }
+    void send(const QStringList &batch)
+    {
+        for (const QString &text : batch)
+            m_socket->sendTextMessage(text);
+    }
+
+private:
+    std::unique_ptr<QWebSocket> m_socket;
+};
+
+// Both servers over TLS with the same identity, each on its own thread. Round trips are
+// measured from this thread, ingest is fed from a phone thread.
+struct Rig
+{
+    QTemporaryDir folder;
+    MemoryPreferences preferences;
+    NotificationStore store{preferences};
+    CountingDelegate delegate;
+    WebSocketServer pelorn{preferences};
+    QThread bareThread;
+    BareServer *bare = new BareServer;
+    std::atomic<int> bareBatches{0};
+    std::unique_ptr<QWebSocket> pelornClient;
+    std::unique_ptr<QWebSocket> bareClient;
+    QThread phoneThread;
+    IngestPhone *pelornPhone = new IngestPhone;
+    IngestPhone *barePhone = new IngestPhone;
+    QStringList pelornReplies;
+    QStringList bareReplies;
+
+    Rig()
+    {
+        pelorn.setPort(0);
+        pelorn.setTLSIdentityFolder(folder.path());
+        pelorn.setDelegate(&delegate);
+        pelorn.start(&store);
+        spinUntil([this] { return store.isServerListening(); });
+
+        TLSIdentitySettings settings;
+        settings.folder = folder.path();
+        const std::optional<TLSIdentity> identity = loadOrCreateTLSIdentity(settings);
+        bare->batchesOnMain = &bareBatches;
+        bare->moveToThread(&bareThread);
+        QObject::connect(&bareThread, &QThread::finished, bare, &QObject::deleteLater);
+        bareThread.start();
+        QMetaObject::invokeMethod(
+            bare, [this, identity] { bare->start(*identity); }, Qt::BlockingQueuedConnection);
+
+        pelornClient = connectTo(pelorn.listeningPort());
+        bareClient = connectTo(bare->port);
+        pelornPhone->moveToThread(&phoneThread);
+        barePhone->moveToThread(&phoneThread);
+        phoneThread.start();
+        QMetaObject::invokeMethod(
+            pelornPhone, [this, port = pelorn.listeningPort()] { pelornPhone->open(port); },
+            Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            barePhone, [this, port = bare->port.load()] { barePhone->open(port); },
+            Qt::BlockingQueuedConnection);
+        QObject::connect(pelornClient.get(), &QWebSocket::textMessageReceived,
+                         [this](const QString &text) { pelornReplies.append(text); });
+        QObject::connect(bareClient.get(), &QWebSocket::textMessageReceived,
+                         [this](const QString &text) { bareReplies.append(text); });
+    }
+    ~Rig()
+    {
+        pelornClient.reset();
+        bareClient.reset();
+        for (IngestPhone *phone : {pelornPhone, barePhone}) {
+            QMetaObject::invokeMethod(
+                phone, [phone] { phone->close(); delete phone; }, Qt::BlockingQueuedConnection);
+        }
+        phoneThread.quit();
+        phoneThread.wait();
+        bareThread.quit();
+        bareThread.wait();
+    }
+};
+
+Rig *theRig = nullptr;
+
+Rig &rig()
+{
+    return *theRig;
+}
+
+void reportPercentiles(benchmark::State &state, std::vector<double> &micros)
+{
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[size_t(q * double(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+void roundTrips(benchmark::State &state, QWebSocket &client, QStringList &replies)
+{
+    std::vector<double> micros;
+    const QString ping = QStringLiteral(R"({"type":"ping"})");
+    for (auto _ : state) {
+        replies.clear();
+        const auto start = Clock::now();
+        client.sendTextMessage(ping);
+        spinUntil([&] { return !replies.isEmpty(); });
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    reportPercentiles(state, micros);
+}
+
+void BM_RoundTripTLS_Pelorn(benchmark::State &state)
+{
+    roundTrips(state, *rig().pelornClient, rig().pelornReplies);
+}
+
+void BM_RoundTripTLS_BareEcho(benchmark::State &state)
+{
+    rig().bare->mode = BareServer::echo;
+    roundTrips(state, *rig().bareClient, rig().bareReplies);
+}
+
+QStringList notificationBatch()
+{
+    static int next = 0;
+    QStringList batch;
+    for (int i = 0; i < messagesPerBatch; ++i) {
+        batch.append(QStringLiteral(R"({"type":"notification_posted","id":"0|org.chat|%1|null|10)"
+                                    R"(","appName":"Chat","appPackage":"org.chat","title":"Ann )"
+                                    R"(Example","text":"Are we still on for lunch at noon? I )"
+                                    R"(booked a table by the window.","timestamp":%2,"actions":[)"
+                                    R"({"id":"reply","label":"Reply","hasRemoteInput":true,)"
+                                    R"("remoteInputKey":"text"}]})")
+                         .arg(next)
+                         .arg(1767225600000.0 + next, 0, 'f', 0));
+        ++next;
+    }
+    return batch;
+}
+
+void ingest(benchmark::State &state, IngestPhone *phone, const std::function<int()> &delivered,
+            int perBatch)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList batch = notificationBatch();
+        const int target = delivered() + perBatch;
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(phone, [phone, batch] { phone->send(batch); });
+        spinUntil([&] { return delivered() >= target; });
+    }
+    state.SetItemsProcessed(state.iterations() * messagesPerBatch);
+}
+
+void BM_IngestTLS_Pelorn(benchmark::State &state)
+{
+    // Counted when the store has taken the notification, on the main thread.
+    ingest(state, rig().pelornPhone, [] { return rig().delegate.notifications; },
+           messagesPerBatch);
+}
+
+void BM_IngestTLS_BareEcho(benchmark::State &state)
+{
+    rig().bare->mode = BareServer::count;
+    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1);
+}
+
+// The bare server plus the one step every dispatch must take: decoding the JSON.
+void BM_IngestTLS_BareEchoWithDecode(benchmark::State &state)
+{
+    rig().bare->mode = BareServer::decodeAndCount;
+    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1);
+}
+
+} // namespace
+
+BENCHMARK(BM_RoundTripTLS_Pelorn)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundTripTLS_BareEcho)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IngestTLS_Pelorn)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IngestTLS_BareEcho)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IngestTLS_BareEchoWithDecode)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // The server's log lines (one per received message) go to the null device, as a desktop
+    // session's journal would take them; the report keeps the real standard output.
+    const int reportFd = ::dup(STDOUT_FILENO);
+    std::freopen("/dev/null", "w", stdout);
+    std::ofstream report("/proc/self/fd/" + std::to_string(reportFd));
+
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&report);
+    reporter.SetErrorStream(&report);
+    theRig = new Rig;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    delete theRig;
+    return 0;
+}
