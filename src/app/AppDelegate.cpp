@@ -45,7 +45,7 @@ Alert AppDelegate::welcomeAlert()
     alert.messageText = QStringLiteral("Welcome to Pelorn!");
     alert.informativeText = QStringLiteral(
         "Pelorn creates a secure, encrypted connection between your Android phone and this "
-        "Mac so your notifications stay private.\n\n"
+        "computer so your notifications stay private.\n\n"
         "The encryption key is created once and kept in Pelorn's data folder in your home "
         "directory, so there is nothing more to set up.");
     alert.buttons = {QStringLiteral("Got it")};

@@ -180,7 +180,7 @@ void TestAppDelegate::welcomeTexts()
     QCOMPARE(paragraphs.size(), 2);
     QCOMPARE(paragraphs.first(),
              "Pelorn creates a secure, encrypted connection between your Android phone and "
-             "this Mac so your notifications stay private.");
+             "this computer so your notifications stay private.");
     QVERIFY(!paragraphs.last().contains("keychain"));
 }
 
