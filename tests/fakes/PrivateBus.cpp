@@ -6,13 +6,23 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-PrivateBus::PrivateBus() = default;
+namespace {
+// Generous: only reached when something is broken, and sanitizers slow everything down.
+constexpr int patience = 60'000;
+} // namespace
+
+PrivateBus::PrivateBus(Kind kind)
+    : m_kind(kind)
+{
+}
 
 PrivateBus::~PrivateBus()
 {
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
+        if (!m_daemon.waitForFinished(5000))
+            m_daemon.kill();
+        m_daemon.waitForFinished();
     }
 }
 
@@ -38,18 +48,20 @@ bool PrivateBus::start()
  "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
-  <type>system</type>
+  <type>%2</type>
   <listen>unix:path=%1</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
     <allow own="*"/>
-    <allow send_destination="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
     <allow receive_sender="*"/>
+    <allow eavesdrop="true"/>
   </policy>
 </busconfig>
 )")
-                   .arg(socket)
+                   .arg(socket, m_kind == Kind::session ? QStringLiteral("session")
+                                                        : QStringLiteral("system"))
                    .toUtf8());
     file.close();
 
@@ -57,11 +69,11 @@ bool PrivateBus::start()
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
                     QStringLiteral("--config-file=") + config});
-    if (!m_daemon.waitForStarted(10000)) {
+    if (!m_daemon.waitForStarted(patience)) {
         m_error = QStringLiteral("dbus-daemon: ") + m_daemon.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(patience);
     while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
         if (!m_daemon.waitForReadyRead(int(deadline.remainingTime())))
             break;

@@ -4,12 +4,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A message bus of the test's own (dbus-daemon with a permissive policy), so that no test
-// touches the machine's buses. Ends with the object, and with the test process if that dies.
+// A message bus of the test's own (dbus-daemon with a permissive policy, eavesdropping
+// included, and no service activation, so nothing of the machine's starts on it), so that no
+// test touches the machine's buses. Ends with the object, and with the test process if that
+// dies.
 class PrivateBus
 {
 public:
-    PrivateBus();
+    // The bus the daemon plays; only the type it reports differs.
+    enum class Kind { system, session };
+
+    explicit PrivateBus(Kind kind = Kind::system);
     ~PrivateBus();
 
     // Starts the daemon; false (with error()) when it cannot run here.
@@ -21,6 +26,7 @@ public:
     static void endWithParent(QProcess &process);
 
 private:
+    const Kind m_kind;
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;

@@ -1,5 +1,6 @@
 #include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
+#include "fakes/PrivateBus.h"
 
 #include "link/BLEPeripheralServer.h"
 #include "link/WebSocketServer.h"
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -17,58 +17,6 @@ namespace {
 
 // Generous: only reached when something is broken, and sanitizers slow everything down.
 constexpr int patience = 60'000;
-
-// A dbus-daemon of our own that plays the system bus, allowing everything.
-class PrivateSystemBus
-{
-public:
-    bool start()
-    {
-        if (!m_dir.isValid())
-            return false;
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(QStringLiteral(
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-            "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
-            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-            "</policy></busconfig>\n")
-                       .arg(m_dir.path())
-                       .toUtf8());
-        file.close();
-
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(patience))
-            return false;
-        QByteArray output;
-        while (!output.contains('\n')) {
-            if (!m_daemon.waitForReadyRead(patience))
-                return false;
-            output += m_daemon.readAllStandardOutput();
-        }
-        address = QString::fromUtf8(output.left(output.indexOf('\n'))).trimmed();
-        return !address.isEmpty();
-    }
-
-    ~PrivateSystemBus()
-    {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-
-    QString address;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-};
 
 // The Python stand-in for bluetoothd; see fake_bluez.py.
 class FakeBluez
@@ -194,10 +142,10 @@ private slots:
         QFETCH(QString, bluezMode);
         QFETCH(QString, line);
 
-        PrivateSystemBus bus;
+        PrivateBus bus;
         if (withBus) {
-            QVERIFY(bus.start());
-            qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
+            QVERIFY2(bus.start(), qPrintable(bus.error()));
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
         } else {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", "disabled:");
         }
@@ -215,9 +163,9 @@ private slots:
 
     void phonesTalkThroughBlueZ()
     {
-        PrivateSystemBus bus;
-        QVERIFY(bus.start());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address.toUtf8());
+        PrivateBus bus;
+        QVERIFY2(bus.start(), qPrintable(bus.error()));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
         Application app;
         FakeBluez bluez;
         QVERIFY(bluez.start(QStringLiteral("full"), app.deviceId()));

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "fakes/PrivateBus.h"
+
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
-// A session bus of the test's own: a dbus-daemon with a minimal configuration (no service
-// activation, so nothing of the machine's starts on it), and fake services on it from
+// A session bus of the test's own (a PrivateBus), and fake services on it from
 // python3-dbusmock templates.
 class TestBus
 {
@@ -17,8 +17,8 @@ public:
     TestBus();
     ~TestBus();
 
-    bool isRunning() const { return !m_address.isEmpty(); }
-    QString address() const { return m_address; }
+    bool isRunning() const { return !address().isEmpty(); }
+    QString address() const { return m_bus.address(); }
     // A connection of this test process to the bus, under a name of its own. Connections
     // are best made once per test: Qt may confuse a closed one with a new one made right
     // after it.
@@ -36,8 +36,6 @@ public:
 private:
     void stopAll();
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
+    PrivateBus m_bus;
     std::vector<std::unique_ptr<QProcess>> m_mocks;
 };
