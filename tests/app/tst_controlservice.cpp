@@ -1,3 +1,4 @@
+#include "ControlClient.h"
 #include "FakeAlertPresenter.h"
 #include "FakePhoneLinks.h"
 #include "FakeSystemNotifier.h"
@@ -10,8 +11,6 @@
 #include "store/NotificationStore.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusVariant>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -141,30 +140,12 @@ void TestControlService::cleanupTestCase()
 
 QDBusMessage TestControlService::call(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        ControlService::serviceName, ControlService::objectPath,
-        ControlService::interfaceName, method);
-    message.setArguments(arguments);
-    // Asynchronous, so that the service (in this same thread) can answer meanwhile.
-    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
-    [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
-    return pending.reply();
+    return ControlClient::call(m_bus->connect(clientConnection), method, arguments);
 }
 
 QVariant TestControlService::property(const QString &name)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        ControlService::serviceName, ControlService::objectPath,
-        "org.freedesktop.DBus.Properties", "Get");
-    message << ControlService::interfaceName << name;
-    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
-    [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
-    const QDBusMessage reply = pending.reply();
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return {};
-    return reply.arguments().first().value<QDBusVariant>().variant();
+    return ControlClient::property(m_bus->connect(clientConnection), name);
 }
 
 void TestControlService::secondInstanceFindsTheNameTakenAndForwardsLinks()

@@ -1,6 +1,7 @@
 // The shell with its real links, on loopback: pelorn-phone plays the phone over WebSocket, an
 // in-memory Bluetooth stack plays BlueZ, python3-dbusmock plays the desktop's notification
 // server, and the control interface is driven over a private session bus.
+#include "ControlClient.h"
 #include "FakeAlertPresenter.h"
 #include "FakeNotificationServer.h"
 #include "PhoneSimulator.h"
@@ -16,8 +17,6 @@
 #include "store/NotificationStore.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCall>
-#include <QDBusVariant>
 #include <QDir>
 #include <QTest>
 #include <QtEndian>
@@ -188,29 +187,12 @@ quint16 TestEndToEnd::port() const
 
 QDBusMessage TestEndToEnd::call(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        ControlService::serviceName, ControlService::objectPath,
-        ControlService::interfaceName, method);
-    message.setArguments(arguments);
-    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
-    [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
-    return pending.reply();
+    return ControlClient::call(m_bus->connect(clientConnection), method, arguments);
 }
 
 QVariant TestEndToEnd::property(const QString &name)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        ControlService::serviceName, ControlService::objectPath,
-        "org.freedesktop.DBus.Properties", "Get");
-    message << ControlService::interfaceName << name;
-    QDBusPendingCall pending = m_bus->connect(clientConnection).asyncCall(message);
-    [[maybe_unused]] const bool answered =
-        QTest::qWaitFor([&] { return pending.isFinished(); }, 30'000);
-    const QDBusMessage reply = pending.reply();
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return {};
-    return reply.arguments().first().value<QDBusVariant>().variant();
+    return ControlClient::property(m_bus->connect(clientConnection), name);
 }
 
 bool TestEndToEnd::storeHas(const QString &id)
