@@ -173,9 +173,15 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
     if (text.isEmpty())
         return;
     connection->lastFrameAt = m_config.clock();
-    Log::write(QStringLiteral("Received message: ") + text);
+    // One conversion serves both the log line and the decoder.
+    static constexpr QByteArrayView prefix("Received message: ");
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray line;
+    line.reserve(prefix.size() + utf8.size());
+    line.append(prefix).append(utf8);
+    Log::writeUtf8(line);
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher.handleMessage(text, [origin](const OutgoingMessage &message) {
+    m_dispatcher.handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);

@@ -157,12 +157,19 @@ WebSocketServerDelegate *WebSocketServer::liveDelegate() const
 
 void WebSocketServer::handleMessage(const QString &text, const Reply &reply) const
 {
-    const std::optional<IncomingMessage> decoded = IncomingMessage::decode(text.toUtf8());
+    handleMessage(text, text.toUtf8(), reply);
+}
+
+void WebSocketServer::handleMessage(const QString &text, const QByteArray &utf8,
+                                    const Reply &reply) const
+{
+    std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
     if (!decoded) {
         Log::write(QStringLiteral("Failed to decode message: ") + text);
         return;
     }
-    const IncomingMessage &m = *decoded;
+    // Fields are moved out of the decoded message: it is thrown away after the dispatch.
+    IncomingMessage &m = *decoded;
 
     // The store and the delegate are looked up on the main thread, inside each block, not
     // when the block is queued; the server itself is held weakly.
@@ -178,16 +185,17 @@ void WebSocketServer::handleMessage(const QString &text, const Reply &reply) con
         if (!m.id || !m.appName || !m.appPackage || !m.title || !m.text || !m.timestamp)
             return;
         PhoneNotification n;
-        n.id = *m.id;
-        n.appName = *m.appName;
-        n.appPackage = *m.appPackage;
-        n.title = *m.title;
-        n.text = *m.text;
+        n.id = std::move(*m.id);
+        n.appName = std::move(*m.appName);
+        n.appPackage = std::move(*m.appPackage);
+        n.title = std::move(*m.title);
+        n.text = std::move(*m.text);
         n.timestamp = *m.timestamp / 1000.0;
-        n.actions = m.actions.value_or(QList<NotificationAction>());
-        n.url = m.url;
+        if (m.actions)
+            n.actions = std::move(*m.actions);
+        n.url = std::move(m.url);
         n = n.canonical();
-        onMainThread([store, delegate, n] {
+        onMainThread([store, delegate, n = std::move(n)] {
             if (NotificationStore *st = store())
                 st->addNotification(n);
             if (WebSocketServerDelegate *d = delegate())

@@ -84,6 +84,8 @@ public:
     // queued to the main thread, in arrival order; "ping" is answered at once through `reply`.
     // Safe to call from any thread; never fails towards the caller.
     void handleMessage(const QString &text, const Reply &reply) const;
+    // The same, for a caller that already holds `text` in UTF-8 as `utf8`.
+    void handleMessage(const QString &text, const QByteArray &utf8, const Reply &reply) const;
 
 private:
     // The delegate, or null once a QObject delegate is destroyed. Main thread.

@@ -19,15 +19,30 @@ Sink &sink()
 }
 } // namespace
 
+namespace {
+void put(QByteArrayView bytes)
+{
+    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
 void write(const QString &line)
 {
     const QByteArray bytes = line.toUtf8();
     std::lock_guard lock(mutex());
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    put(bytes);
     if (sink())
         sink()(line);
+}
+
+void writeUtf8(QByteArrayView line)
+{
+    std::lock_guard lock(mutex());
+    put(line);
+    if (sink())
+        sink()(QString::fromUtf8(line));
 }
 
 void setSink(Sink s)

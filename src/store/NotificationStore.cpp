@@ -201,11 +201,17 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
     }
     emit seenAppsChanged();
 
-    m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
+    if (m_idCounts.remove(n.id))
+        m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
     m_notifications.prepend(n);
+    ++m_idCounts[n.id];
     // The oldest arrivals leave, pinned or not; their pins wait for the next pruning.
-    if (m_notifications.size() > maxNotifications)
-        m_notifications.resize(maxNotifications);
+    while (m_notifications.size() > maxNotifications) {
+        const auto count = m_idCounts.find(m_notifications.constLast().id);
+        if (count != m_idCounts.end() && --count.value() <= 0)
+            m_idCounts.erase(count);
+        m_notifications.removeLast();
+    }
     emit notificationsChanged();
 
     setUnreadCount(m_unreadCount + 1);
@@ -220,8 +226,8 @@ void NotificationStore::removeNotification(const QString &id)
     if (m_pinnedIds.contains(key))
         return;
 
-    const qsizetype removed = m_notifications.removeIf(
-        [&key](const PhoneNotification &e) { return e.id == key; });
+    const qsizetype removed = m_idCounts.remove(key) ? m_notifications.removeIf(
+        [&key](const PhoneNotification &e) { return e.id == key; }) : 0;
     emit notificationsChanged();
     if (removed > 0 && m_unreadCount >= 1)
         setUnreadCount(m_unreadCount - 1);
@@ -235,6 +241,7 @@ void NotificationStore::clearAll()
 
     m_notifications.removeIf(
         [this](const PhoneNotification &e) { return !m_pinnedIds.contains(e.id); });
+    rebuildIdIndex();
     emit notificationsChanged();
     setUnreadCount(0);
     prunePinnedIds();
@@ -260,6 +267,7 @@ QStringList NotificationStore::removeNotifications(const QString &forApp)
             ids.append(n.id);
     }
     m_notifications.removeIf(removable);
+    rebuildIdIndex();
     emit notificationsChanged();
     setUnreadCount(std::max<qint64>(0, m_unreadCount - ids.size()));
     return ids;
@@ -470,6 +478,13 @@ void NotificationStore::saveSet(const QSet<QString> &set, const QString &key)
 {
     const QJsonArray array = QJsonArray::fromStringList(sortedList(set));
     m_preferences.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void NotificationStore::rebuildIdIndex()
+{
+    m_idCounts.clear();
+    for (const PhoneNotification &n : std::as_const(m_notifications))
+        ++m_idCounts[n.id];
 }
 
 void NotificationStore::loadPinnedIds()

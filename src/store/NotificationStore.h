@@ -173,10 +173,14 @@ private:
     static std::optional<QSet<QString>> loadSet(const Preferences &preferences,
                                                 const QString &key);
     void saveSet(const QSet<QString> &set, const QString &key);
+    void rebuildIdIndex();
 
     Preferences &m_preferences;
 
     QList<PhoneNotification> m_notifications;
+    // How many entries of m_notifications carry each id: an add of a new id, the usual case,
+    // then skips a walk over the whole list. Kept in step with every change of the list.
+    QHash<QString, int> m_idCounts;
     bool m_isServerListening = false;
     bool m_isPhoneConnected = false;
     PhoneTransport m_activeTransport = PhoneTransport::none;

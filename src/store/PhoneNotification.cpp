@@ -36,8 +36,14 @@ PhoneNotification PhoneNotification::canonical() const
     PhoneNotification copy = *this;
     copy.id = canonicalText(id);
     copy.appPackage = canonicalText(appPackage);
-    for (NotificationAction &action : copy.actions)
-        action.id = canonicalText(action.id);
+    // Writing through the list would copy it for every notification; ids are nearly always
+    // canonical already, and canonicalText then hands back the same shared text.
+    for (qsizetype i = 0; i < copy.actions.size(); ++i) {
+        const QString &actionId = copy.actions.at(i).id;
+        QString canonicalId = canonicalText(actionId);
+        if (!canonicalId.isSharedWith(actionId))
+            copy.actions[i].id = std::move(canonicalId);
+    }
     return copy;
 }
 

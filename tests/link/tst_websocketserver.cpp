@@ -69,6 +69,7 @@ private slots:
     void staleConnections_data();
     void staleConnections();
     void emptyMessagesDoNotCountAsTraffic();
+    void nonAsciiMessageLoggedAndStoredIntact();
     void portInUse();
     void handshakeTimeout_data();
     void handshakeTimeout();
@@ -286,6 +287,32 @@ void WebSocketServerTest::emptyMessagesDoNotCountAsTraffic()
     QTRY_COMPARE(f.server.connectionCount(), 1);
     QCOMPARE(log.linesStartingWith("Closing stale WS").size(), 1);
     QCOMPARE(log.linesStartingWith("Received message: ").size(), 2);
+}
+
+void WebSocketServerTest::nonAsciiMessageLoggedAndStoredIntact()
+{
+    LogCapture log;
+    ServerFixture f;
+    QVERIFY(f.start());
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+
+    // Two-, three- and four-byte UTF-8 sequences, a combining mark and an escaped quote.
+    const QString title = QStringLiteral("Zo\u00eb \u20ac \U0001F4F1 e\u0301 \"q\"");
+    const auto posted = [&](const QString &id) {
+        return QStringLiteral(R"({"type":"notification_posted","id":"%1","appName":"Chat",)"
+                              R"("appPackage":"org.chat","title":"%2","text":"t",)"
+                              R"("timestamp":1500})")
+            .arg(id, QString(title).replace(u'"', QStringLiteral("\\\"")));
+    };
+    phone.socket.sendTextMessage(posted("text"));
+    phone.socket.sendBinaryMessage(posted("binary").toUtf8());
+    QTRY_COMPARE(f.store.notifications().size(), 2);
+    for (const PhoneNotification &n : f.store.notifications())
+        QCOMPARE(n.title, title);
+    QCOMPARE(log.linesStartingWith("Received message: "),
+             (QStringList{"Received message: " + posted("text"),
+                          "Received message: " + posted("binary")}));
 }
 
 void WebSocketServerTest::portInUse()
