@@ -203,8 +203,8 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
 
     if (m_idCounts.remove(n.id))
         m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
-    m_notifications.prepend(n);
     ++m_idCounts[n.id];
+    m_notifications.prepend(std::move(n));
     // The oldest arrivals leave, pinned or not; their pins wait for the next pruning.
     while (m_notifications.size() > maxNotifications) {
         const auto count = m_idCounts.find(m_notifications.constLast().id);
