@@ -6,7 +6,6 @@
 #include "MessageBoxAlertPresenter.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
-#include "UpdateAlertPresenter.h"
 
 #include "platform/DBusSystemNotifier.h"
 #include "platform/Log.h"
@@ -104,10 +103,9 @@ int runApplication(int argc, char *argv[])
     const QDBusConnection bus = QDBusConnection::sessionBus();
     AppDelegate delegate(preferences, liveServices(preferences, bus, headless));
 
-    UpdateAlertPresenter updateAlerts(*delegate.alertPresenter());
     UpdateChecker &updateChecker = UpdateChecker::shared();
     updateChecker.setPreferences(&preferences);
-    updateChecker.setPresenter(&updateAlerts);
+    updateChecker.setPresenter(delegate.alertPresenter());
     // The checker outlives this function; it must not reach what ends with it.
     const auto detachUpdateChecker = qScopeGuard([&updateChecker] {
         updateChecker.setPresenter(nullptr);

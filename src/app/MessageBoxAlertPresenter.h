@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlertPresenter.h"
+#include "platform/AlertPresenter.h"
 
 // Alerts as modal message boxes.
 class MessageBoxAlertPresenter final : public AlertPresenter

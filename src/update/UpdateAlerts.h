@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Manifest.h"
-#include "UpdatePresenter.h"
+#include "platform/AlertPresenter.h"
 
 // The three alerts of the update checker, with their exact wording.
 namespace UpdateAlerts {
@@ -10,8 +10,8 @@ inline constexpr int downloadButton = 0;
 inline constexpr int remindLaterButton = 1;
 inline constexpr int skipButton = 2;
 
-UpdateAlert updateAvailable(const PlatformInfo &info);
-UpdateAlert upToDate(const QString &runningVersion);
-UpdateAlert checkFailed();
+Alert updateAvailable(const PlatformInfo &info);
+Alert upToDate(const QString &runningVersion);
+Alert checkFailed();
 
 } // namespace UpdateAlerts

@@ -217,18 +217,18 @@ void UpdateChecker::openDownload(const QString &address)
     m_openUrl(url);
 }
 
-void UpdateChecker::present(const UpdateAlert &alert, std::function<void(int)> answered)
+void UpdateChecker::present(const Alert &alert, std::function<void(int)> answered)
 {
     // Queued, so that a modal alert never runs inside the network reply's signal.
     QMetaObject::invokeMethod(
         this,
         [this, alert, answered = std::move(answered)] {
             if (m_presenter) {
-                const int button = m_presenter->showAlert(alert);
+                const int button = m_presenter->runModal(alert);
                 if (answered)
                     answered(button);
             } else {
-                logLine(QStringLiteral("No presenter; alert not shown: ") + alert.title);
+                logLine(QStringLiteral("No presenter; alert not shown: ") + alert.messageText);
             }
             emit checkFinished();
         },

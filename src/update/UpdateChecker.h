@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Manifest.h"
-#include "UpdatePresenter.h"
+#include "platform/AlertPresenter.h"
 
 #include <QObject>
 #include <QSslConfiguration>
@@ -52,7 +52,7 @@ public:
     static UpdateChecker &shared();
 
     void setPreferences(Preferences *preferences) { m_preferences = preferences; }
-    void setPresenter(UpdatePresenter *presenter) { m_presenter = presenter; }
+    void setPresenter(AlertPresenter *presenter) { m_presenter = presenter; }
     void setDurations(const Durations &durations) { m_durations = durations; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
@@ -84,14 +84,14 @@ private:
     void handleReply(QNetworkReply *reply, bool userInitiated);
     void showUpdateAlert(const PlatformInfo &info);
     void openDownload(const QString &address);
-    void present(const UpdateAlert &alert, std::function<void(int)> answered = {});
+    void present(const Alert &alert, std::function<void(int)> answered = {});
 
     double now() const;
     std::optional<double> lastUpdateCheck() const;
     std::optional<QString> skippedVersion() const;
 
     Preferences *m_preferences = nullptr;
-    UpdatePresenter *m_presenter = nullptr;
+    AlertPresenter *m_presenter = nullptr;
     Durations m_durations;
     Clock m_clock;
     UrlOpener m_openUrl;

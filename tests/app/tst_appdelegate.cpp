@@ -1,4 +1,4 @@
-#include "FakeAlertPresenter.h"
+#include "fakes/FakeAlertPresenter.h"
 #include "FakePhoneLinks.h"
 #include "FakeSystemNotifier.h"
 #include "fakes/LogCapture.h"

@@ -1,5 +1,5 @@
 #include "ControlClient.h"
-#include "FakeAlertPresenter.h"
+#include "fakes/FakeAlertPresenter.h"
 #include "FakePhoneLinks.h"
 #include "FakeSystemNotifier.h"
 #include "TestBus.h"

@@ -2,7 +2,7 @@
 // in-memory Bluetooth stack plays BlueZ, python3-dbusmock plays the desktop's notification
 // server, and the control interface is driven over a private session bus.
 #include "ControlClient.h"
-#include "FakeAlertPresenter.h"
+#include "fakes/FakeAlertPresenter.h"
 #include "FakeNotificationServer.h"
 #include "PhoneSimulator.h"
 #include "TestBus.h"

@@ -1,4 +1,4 @@
-#include "FakeAlertPresenter.h"
+#include "fakes/FakeAlertPresenter.h"
 #include "FakeNotificationServer.h"
 #include "TestBus.h"
 #include "fakes/LogCapture.h"

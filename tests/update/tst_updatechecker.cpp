@@ -1,4 +1,4 @@
-#include "FakeUpdatePresenter.h"
+#include "fakes/FakeAlertPresenter.h"
 #include "TestHttpsServer.h"
 #include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
@@ -76,7 +76,7 @@ private:
     QSslConfiguration m_clientConfiguration;
     std::unique_ptr<TestHttpsServer> m_server;
     MemoryPreferences m_preferences;
-    FakeUpdatePresenter m_presenter;
+    FakeAlertPresenter m_presenter;
     QList<QUrl> m_opened;
     std::unique_ptr<LogCapture> m_log;
 };
@@ -117,7 +117,8 @@ void UpdateCheckerTest::init()
     QVERIFY(m_server->listen());
     m_preferences = MemoryPreferences();
     m_preferences.setText(UpdateChecker::updateServerKey, m_server->baseUrl().toString());
-    m_presenter = FakeUpdatePresenter();
+    m_presenter = FakeAlertPresenter();
+    m_presenter.answer = QStringLiteral("Remind Me Later");
     m_opened.clear();
     m_log = std::make_unique<LogCapture>();
 }
@@ -163,10 +164,11 @@ void UpdateCheckerTest::offersNewerVersion()
 
     QCOMPARE(m_preferences.number(UpdateChecker::lastUpdateCheckKey), fixedNow);
     QCOMPARE(m_presenter.shown.size(), 1);
-    const UpdateAlert &alert = m_presenter.shown.first();
-    QCOMPARE(alert.title, QStringLiteral("Pelorn 1.3.0 is available!"));
-    QCOMPARE(alert.text, QStringLiteral("A new version of Pelorn is ready to download."
-                                        "\n\nFaster sync\n\nDownload size: 9 MB"));
+    const Alert &alert = m_presenter.shown.first();
+    QCOMPARE(alert.messageText, QStringLiteral("Pelorn 1.3.0 is available!"));
+    QCOMPARE(alert.informativeText,
+             QStringLiteral("A new version of Pelorn is ready to download."
+                            "\n\nFaster sync\n\nDownload size: 9 MB"));
     QCOMPARE(m_log->linesStartingWith("[UpdateChecker] "), QStringList());
 }
 
@@ -275,7 +277,8 @@ void UpdateCheckerTest::skippedVersion()
 
     QCOMPARE(m_presenter.shown.size(), alert ? 1 : 0);
     if (alert)
-        QCOMPARE(m_presenter.shown.first().title, QStringLiteral("Pelorn 1.3.0 is available!"));
+        QCOMPARE(m_presenter.shown.first().messageText,
+                 QStringLiteral("Pelorn 1.3.0 is available!"));
     QCOMPARE(m_log->contains("[UpdateChecker] User skipped version 1.3.0"), !alert);
 }
 
@@ -302,8 +305,8 @@ void UpdateCheckerTest::upToDate()
     QVERIFY(m_log->contains("[UpdateChecker] App is up to date (1.2.0)"));
     QCOMPARE(m_presenter.shown.size(), userInitiated ? 1 : 0);
     if (userInitiated) {
-        QCOMPARE(m_presenter.shown.first().title, QStringLiteral("You're up to date"));
-        QCOMPARE(m_presenter.shown.first().text,
+        QCOMPARE(m_presenter.shown.first().messageText, QStringLiteral("You're up to date"));
+        QCOMPARE(m_presenter.shown.first().informativeText,
                  QStringLiteral("Pelorn 1.2.0 is the latest version."));
     }
     QCOMPARE(m_preferences.number(UpdateChecker::lastUpdateCheckKey), fixedNow);
@@ -317,12 +320,13 @@ void UpdateCheckerTest::runningVersionMissing()
     m_server->setReply(200, "application/json", manifest("0.0.0"));
     runCheck(*checker, true);
     QVERIFY(m_log->contains("[UpdateChecker] App is up to date (0.0.0)"));
-    QCOMPARE(m_presenter.shown.last().text, QStringLiteral("Pelorn 0.0.0 is the latest version."));
+    QCOMPARE(m_presenter.shown.last().informativeText,
+             QStringLiteral("Pelorn 0.0.0 is the latest version."));
 
     m_server->setReply(200, "application/json", manifest("0.0.1"));
     runCheck(*checker, false);
     QCOMPARE(m_presenter.shown.size(), 2);
-    QCOMPARE(m_presenter.shown.last().title, QStringLiteral("Pelorn 0.0.1 is available!"));
+    QCOMPARE(m_presenter.shown.last().messageText, QStringLiteral("Pelorn 0.0.1 is available!"));
 }
 
 void UpdateCheckerTest::errorPageCountsAsCheck_data()
@@ -387,8 +391,9 @@ void UpdateCheckerTest::networkError()
     QCOMPARE(m_preferences.number(UpdateChecker::lastUpdateCheckKey), 1000.0);
     QCOMPARE(m_presenter.shown.size(), userInitiated ? 1 : 0);
     if (userInitiated) {
-        QCOMPARE(m_presenter.shown.first().title, QStringLiteral("Couldn't check for updates"));
-        QCOMPARE(m_presenter.shown.first().style, UpdateAlert::Style::warning);
+        QCOMPARE(m_presenter.shown.first().messageText,
+                 QStringLiteral("Couldn't check for updates"));
+        QCOMPARE(m_presenter.shown.first().style, Alert::Style::warning);
     }
 }
 
@@ -402,7 +407,7 @@ void UpdateCheckerTest::untrustedCertificateFails()
 
     QCOMPARE(m_log->linesStartingWith(networkErrorPrefix).size(), 1);
     QCOMPARE(m_presenter.shown.size(), 1);
-    QCOMPARE(m_presenter.shown.first().title, QStringLiteral("Couldn't check for updates"));
+    QCOMPARE(m_presenter.shown.first().messageText, QStringLiteral("Couldn't check for updates"));
     QVERIFY(!m_preferences.contains(UpdateChecker::lastUpdateCheckKey));
 }
 

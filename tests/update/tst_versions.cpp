@@ -157,27 +157,28 @@ void VersionsTest::updateAlertText()
     info.version = QStringLiteral("2.1.0");
     info.releaseNotes = notes;
     info.fileSize = size;
-    const UpdateAlert alert = UpdateAlerts::updateAvailable(info);
-    QCOMPARE(alert.title, QStringLiteral("Pelorn 2.1.0 is available!"));
-    QCOMPARE(alert.text, text);
-    QCOMPARE(alert.style, UpdateAlert::Style::informational);
+    const Alert alert = UpdateAlerts::updateAvailable(info);
+    QCOMPARE(alert.messageText, QStringLiteral("Pelorn 2.1.0 is available!"));
+    QCOMPARE(alert.informativeText, text);
+    QCOMPARE(alert.style, Alert::Style::informational);
     QCOMPARE(alert.buttons, (QStringList{"Download Update", "Remind Me Later",
                                          "Skip This Version"}));
 }
 
 void VersionsTest::fixedAlerts()
 {
-    const UpdateAlert upToDate = UpdateAlerts::upToDate(QStringLiteral("1.0.3"));
-    QCOMPARE(upToDate.style, UpdateAlert::Style::informational);
-    QCOMPARE(upToDate.title, QStringLiteral("You're up to date"));
-    QCOMPARE(upToDate.text, QStringLiteral("Pelorn 1.0.3 is the latest version."));
+    const Alert upToDate = UpdateAlerts::upToDate(QStringLiteral("1.0.3"));
+    QCOMPARE(upToDate.style, Alert::Style::informational);
+    QCOMPARE(upToDate.messageText, QStringLiteral("You're up to date"));
+    QCOMPARE(upToDate.informativeText, QStringLiteral("Pelorn 1.0.3 is the latest version."));
     QCOMPARE(upToDate.buttons, QStringList{"OK"});
 
-    const UpdateAlert failed = UpdateAlerts::checkFailed();
-    QCOMPARE(failed.style, UpdateAlert::Style::warning);
-    QCOMPARE(failed.title, QStringLiteral("Couldn't check for updates"));
-    QCOMPARE(failed.text, QStringLiteral("We couldn't reach the update server. Check your "
-                                         "internet connection and try again."));
+    const Alert failed = UpdateAlerts::checkFailed();
+    QCOMPARE(failed.style, Alert::Style::warning);
+    QCOMPARE(failed.messageText, QStringLiteral("Couldn't check for updates"));
+    QCOMPARE(failed.informativeText,
+             QStringLiteral("We couldn't reach the update server. Check your internet "
+                            "connection and try again."));
     QCOMPARE(failed.buttons, QStringList{"OK"});
 }
 

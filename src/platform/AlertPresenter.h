@@ -14,11 +14,11 @@ struct Alert
     QStringList buttons; // in the order shown; the first is the default
 };
 
-// Shows alerts. The desktop shows dialogs; without a display they go to the log.
+// Shows alerts. The application shows dialogs; without a display they go to the log.
 class AlertPresenter
 {
 public:
-    // Returned when nobody could answer (no display).
+    // Returned when the alert was closed unanswered, or nobody could answer (no display).
     static constexpr int noAnswer = -1;
 
     virtual ~AlertPresenter() = default;

@@ -1,23 +1,28 @@
 #pragma once
 
-#include "app/AlertPresenter.h"
+#include "platform/AlertPresenter.h"
 
 #include <QList>
 
 #include <functional>
+#include <optional>
 
-// Records alerts; `onShow` runs while the alert is "open".
+// Records alerts; `onShow` runs while the alert is "open". Answers with the button named
+// `answer` (noAnswer when no button has that name), or the first button when unset.
 class FakeAlertPresenter final : public AlertPresenter
 {
 public:
     QList<Alert> shown;
     std::function<void(const Alert &)> onShow;
+    std::optional<QString> answer;
 
     int runModal(const Alert &alert) override
     {
         shown.append(alert);
         if (onShow)
             onShow(alert);
+        if (answer)
+            return int(alert.buttons.indexOf(*answer));
         return 0;
     }
 };
