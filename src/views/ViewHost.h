@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class ContentViewModel;
+class NotificationStore;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+class ViewActions;
+class WindowSettings;
+
+// Puts Pelorn's views into windows the shell makes. One engine serves every window, so the
+// first window pays for loading the views and later ones are quick.
+//
+// The shell owns the windows (their flags, placement, showing and closing); this class only
+// builds a fresh content item inside a given window, filling it and resizing with it.
+class ViewHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Content {
+        panel,    // the panel under the tray icon
+        floating, // the detached floating window
+        about,    // the About window; takes "version" and "build"
+    };
+
+    // All four must outlive the host. `contentViewModel` may be null (no pairing screen).
+    ViewHost(NotificationStore *store, ContentViewModel *contentViewModel, ViewActions *actions,
+             WindowSettings *windowSettings, QObject *parent = nullptr);
+    ~ViewHost() override;
+
+    // Builds new content inside `window` and returns its root item (owned by the window's
+    // content item), or null after a log line when the views cannot be loaded.
+    // Initial properties the panel and floating content take:
+    //   "openGroupKey" (text): that group starts open;
+    //   "replyNotificationId" (text): that row starts with its reply field open and focused.
+    QQuickItem *createContent(Content content, QQuickWindow *window,
+                              const QVariantMap &initialProperties = {});
+
+    // Created on the first createContent().
+    QQmlEngine *engine() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

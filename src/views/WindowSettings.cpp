@@ -1,0 +1,30 @@
+#include "WindowSettings.h"
+
+void WindowSettings::setStyle(Style style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    emit styleChanged();
+}
+
+void WindowSettings::setOpacity(double opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    emit opacityChanged();
+}
+
+QString WindowSettings::styleName(Style style)
+{
+    switch (style) {
+    case Style::light:
+        return QStringLiteral("Light");
+    case Style::glass:
+        return QStringLiteral("Glass");
+    case Style::dark:
+        return QStringLiteral("Dark");
+    }
+    return {};
+}
