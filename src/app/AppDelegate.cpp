@@ -268,6 +268,11 @@ void AppDelegate::postSystemNotification(const PhoneNotification &notification)
                               });
 }
 
+void AppDelegate::showPanel(const QString &, const QString &)
+{
+    // The panel arrives with the tray icon.
+}
+
 bool AppDelegate::isPelornWindowVisible() const
 {
     return (m_menuPanel && m_menuPanel->isVisible())

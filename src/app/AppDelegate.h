@@ -73,6 +73,9 @@ public:
     void checkForUpdates();
     // Opens the invitation page of referral sharing.
     void showReferral();
+    // Opens the panel by the tray icon; a non-empty `openGroupKey` starts that group open,
+    // a non-empty `replyNotificationId` starts that row with its reply field focused.
+    void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
     // A pelorn: link; only pelorn://refer/CODE does something.
     void handleURL(const QString &text);
 
