@@ -4,6 +4,7 @@
 #include "ScreenshotSaver.h"
 
 #include "link/OutgoingMessage.h"
+#include "link/PeerApprovals.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
@@ -30,6 +31,7 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     , m_preferences(preferences)
     , m_services(std::move(services))
     , m_referral(preferences, m_services.openUrl)
+    , m_peerApprovals(std::make_unique<PeerApprovals>(preferences))
 {
     m_findPhoneTimer.setSingleShot(true);
     m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
@@ -90,16 +92,20 @@ void AppDelegate::applicationDidFinishLaunching()
     m_store = std::make_unique<NotificationStore>(m_preferences);
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();
-    if (m_control)
+    if (m_control) {
         m_control->attachStore(m_store.get());
+        m_control->attachPeerApprovals(m_peerApprovals.get());
+    }
 
     setupStatusItem();
     showWelcomeIfFirstLaunch();
 
     if (m_services.makeLinks) {
         m_links = m_services.makeLinks();
-        if (m_links)
+        if (m_links) {
+            m_links->setPeerApprovals(m_peerApprovals.get());
             m_links->start(m_store.get(), this);
+        }
     }
 
     if (m_services.startUpdateChecks)

@@ -19,6 +19,7 @@
 
 class ControlService;
 class NotificationStore;
+class PeerApprovals;
 class Preferences;
 struct OutgoingMessage;
 struct PhoneNotification;
@@ -90,6 +91,9 @@ public:
     NotificationStore *store() const { return m_store.get(); }
     AlertPresenter *alertPresenter() const { return m_services.alerts.get(); }
     PhoneLinks *links() const { return m_links.get(); }
+    // Which devices on the network may be the phone; the views show its pending requests
+    // and tell it when the pairing screen is on screen.
+    PeerApprovals *peerApprovals() const { return m_peerApprovals.get(); }
     // The pairing screen's address and QR code.
     ContentViewModel *contentViewModel() const { return m_contentViewModel.get(); }
 
@@ -113,6 +117,7 @@ private:
     QPointer<QWindow> m_menuPanel;
     QPointer<QWindow> m_floatingWindow;
 
+    std::unique_ptr<PeerApprovals> m_peerApprovals;
     std::unique_ptr<NotificationStore> m_store;
     std::unique_ptr<ContentViewModel> m_contentViewModel;
     std::unique_ptr<PhoneLinks> m_links;

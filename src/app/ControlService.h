@@ -11,6 +11,7 @@
 
 class AppDelegate;
 class NotificationStore;
+class PeerApprovals;
 
 // Pelorn's control interface on the session bus: the store's state as properties (with
 // org.freedesktop.DBus.Properties.PropertiesChanged) and the phone actions as methods. The
@@ -33,6 +34,8 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Screenshots READ screenshots)
     Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
     Q_PROPERTY(QStringList BlockedApps READ blockedApps)
+    Q_PROPERTY(QStringList PendingPeers READ pendingPeers)
+    Q_PROPERTY(QStringList ApprovedPeers READ approvedPeers)
 
 public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
@@ -51,6 +54,8 @@ public:
     void release();
     // Follows the store from now on; changed properties are announced on the bus.
     void attachStore(NotificationStore *store);
+    // The same for the devices that wait for approval and the approved ones.
+    void attachPeerApprovals(PeerApprovals *approvals);
 
     bool connected() const;
     QString transport() const;
@@ -66,6 +71,8 @@ public:
     QString screenshots() const;   // JSON array, newest first
     QStringList pinnedIds() const;
     QStringList blockedApps() const;
+    QStringList pendingPeers() const;
+    QStringList approvedPeers() const;
 
 public slots:
     Q_SCRIPTABLE void Dismiss(const QString &id);
@@ -84,6 +91,12 @@ public slots:
     Q_SCRIPTABLE void CheckForUpdates();
     // A pelorn: link, as a second start of Pelorn hands it over.
     Q_SCRIPTABLE void OpenURL(const QString &url);
+    // The answers to a device that asks to connect, by its address; approving ahead and
+    // denying a device that is not waiting work as well.
+    Q_SCRIPTABLE void ApprovePeer(const QString &address);
+    Q_SCRIPTABLE void DenyPeer(const QString &address);
+    // Drops an approved address; its device asks again next time.
+    Q_SCRIPTABLE void ForgetPeer(const QString &address);
 
 private slots:
     void scheduleAnnounce();
@@ -91,9 +104,12 @@ private slots:
 private:
     QVariantMap snapshot() const;
     void announce();
+    void watchProperties(QObject *source);
+    void replyNoAddress(const QString &address);
 
     AppDelegate &m_app;
     QPointer<NotificationStore> m_store;
+    QPointer<PeerApprovals> m_approvals;
     std::optional<QDBusConnection> m_bus;
     bool m_ownsName = false;
     QVariantMap m_announced;

@@ -19,6 +19,7 @@ void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *de
 {
     m_server = std::make_unique<WebSocketServer>(m_preferences);
     m_server->setDelegate(delegate);
+    m_server->setPeerApprovals(m_approvals);
     // Phones on the network find this computer through DNS-SD.
     m_server->setAnnouncerFactory([] { return createAvahiServiceAnnouncer(); });
     if (m_serverSetup)

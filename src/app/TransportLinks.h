@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class PeerApprovals;
 class Preferences;
 class WebSocketServer;
 
@@ -30,6 +31,7 @@ public:
     }
 
     void start(NotificationStore *store, WebSocketServerDelegate *delegate) override;
+    void setPeerApprovals(PeerApprovals *approvals) override { m_approvals = approvals; }
     void stop() override;
     bool hasWebSocketConnection() const override;
     bool hasBluetooth() const override;
@@ -43,6 +45,7 @@ private:
     Preferences &m_preferences;
     std::function<void(WebSocketServer &)> m_serverSetup;
     BLEPeripheralServer::PeripheralManagerFactory m_peripheralFactory;
+    PeerApprovals *m_approvals = nullptr;
     std::unique_ptr<WebSocketServer> m_server;
     std::unique_ptr<BLEPeripheralServer> m_bleServer;
 };

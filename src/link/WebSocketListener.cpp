@@ -1,6 +1,8 @@
 #include "WebSocketListener.h"
 
+#include "IncomingMessage.h"
 #include "MainThread.h"
+#include "PeerApprovals.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
@@ -44,6 +46,7 @@ WebSocketListener::WebSocketListener(Config config, const WebSocketServer &dispa
     : m_config(std::move(config))
     , m_dispatcher(dispatcher)
     , m_counters(counters)
+    , m_gated(!m_config.approvals.isNull())
 {
     if (!m_config.clock)
         m_config.clock = [] { return std::chrono::steady_clock::now(); };
@@ -138,8 +141,10 @@ void WebSocketListener::accept(QWebSocket *socket)
     socket->setMaxAllowedIncomingFrameSize(WebSocketServer::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
+    connection->id = ++m_lastId;
+    connection->address = PeerApprovals::addressText(socket->peerAddress());
+    connection->admitted = !m_gated;
     m_connections.append(connection);
-    m_counters.connections = int(m_connections.size());
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) { receive(connection, text); });
@@ -158,7 +163,14 @@ void WebSocketListener::accept(QWebSocket *socket)
             [this, connection] { onDisconnected(connection); });
 
     Log::write(QStringLiteral("Connection ready, starting to receive messages"));
-    setWebSocketConnected(true);
+    if (connection->admitted) {
+        updateAdmittedCount();
+    } else {
+        // Until the verdict comes back it may only ping; it counts for nothing.
+        tellApprovals([id = connection->id, address = connection->address](PeerApprovals &a) {
+            a.connectionOpened(id, address);
+        });
+    }
 
     // The peer may have gone between the upgrade and now, before anyone listened.
     if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -180,12 +192,74 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
     line.reserve(prefix.size() + utf8.size());
     line.append(prefix).append(utf8);
     Log::writeUtf8(line);
+    if (!connection->admitted) {
+        holdOrAnswer(connection, utf8);
+        return;
+    }
+    dispatch(connection, text, utf8);
+}
+
+void WebSocketListener::dispatch(WebSocketConnection *connection, const QString &text,
+                                 const QByteArray &utf8)
+{
     const QPointer<WebSocketConnection> origin(connection);
     m_dispatcher.handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
     });
+}
+
+void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, const QByteArray &utf8)
+{
+    // A waiting phone must not give up: its pings are answered as always. Anything larger
+    // than what may be kept cannot be a ping and is not decoded at all.
+    if (utf8.size() <= WebSocketConnection::maxHeldBytes) {
+        const std::optional<IncomingMessage> message = IncomingMessage::decode(utf8);
+        if (message && message->type == QLatin1String("ping")) {
+            dispatch(connection, QString::fromUtf8(utf8), utf8);
+            return;
+        }
+    }
+    if (connection->hold(utf8) && !connection->heldDropLogged) {
+        // Once per connection: a flood must not flood the log as well.
+        connection->heldDropLogged = true;
+        Log::write(QStringLiteral("Messages from ") + connection->address
+                   + QStringLiteral(" are dropped while it waits for approval: more than %1 "
+                                    "messages or %2 bytes")
+                         .arg(WebSocketConnection::maxHeldMessages)
+                         .arg(WebSocketConnection::maxHeldBytes));
+    }
+}
+
+void WebSocketListener::admit(const QList<quint64> &ids)
+{
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (connection->admitted || !ids.contains(connection->id))
+            continue;
+        connection->admitted = true;
+        Log::write(QStringLiteral("Connection from ") + connection->address
+                   + QStringLiteral(" admitted"));
+        updateAdmittedCount();
+        // What it sent while it waited takes effect now, in the order it was sent.
+        for (const QByteArray &utf8 : connection->takeHeld())
+            dispatch(connection, QString::fromUtf8(utf8), utf8);
+    }
+}
+
+void WebSocketListener::refuse(const QList<quint64> &ids)
+{
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (!ids.contains(connection->id))
+            continue;
+        connection->admitted = false;
+        connection->takeHeld();
+        Log::write(QStringLiteral("Closing the connection from ") + connection->address
+                   + QStringLiteral(": not approved"));
+        connection->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("Not approved on this computer"));
+    }
+    updateAdmittedCount();
 }
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
@@ -223,16 +297,37 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
 
 void WebSocketListener::removeConnection(WebSocketConnection *connection)
 {
-    m_connections.removeAll(connection);
-    m_counters.connections = int(m_connections.size());
-    if (m_connections.isEmpty())
-        setWebSocketConnected(false);
+    if (m_connections.removeAll(connection) > 0 && m_gated)
+        tellApprovals([id = connection->id](PeerApprovals &a) { a.connectionClosed(id); });
+    updateAdmittedCount();
+}
+
+void WebSocketListener::updateAdmittedCount()
+{
+    const auto count = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                     [](const WebSocketConnection *c) { return c->admitted; });
+    m_counters.connections = int(count);
+    if ((count > 0) != m_anyAdmitted) {
+        m_anyAdmitted = count > 0;
+        setWebSocketConnected(m_anyAdmitted);
+    }
+}
+
+void WebSocketListener::tellApprovals(std::function<void(PeerApprovals &)> call) const
+{
+    onMainThread([approvals = m_config.approvals, call = std::move(call)] {
+        if (approvals)
+            call(*approvals);
+    });
 }
 
 void WebSocketListener::sendToAll(const QString &text)
 {
-    for (WebSocketConnection *connection : std::as_const(m_connections))
-        connection->sendText(text);
+    // A device that waits for approval is told nothing.
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (connection->admitted)
+            connection->sendText(text);
+    }
 }
 
 void WebSocketListener::closeStaleConnections(double idleThreshold)
@@ -265,8 +360,12 @@ void WebSocketListener::stop()
     // The close frames leave as the event loop runs; the list is empty at once.
     const QList<WebSocketConnection *> closing = std::exchange(m_connections, {});
     m_counters.connections = 0;
-    for (WebSocketConnection *connection : closing)
+    m_anyAdmitted = false;
+    for (WebSocketConnection *connection : closing) {
         connection->close();
+        if (m_gated)
+            tellApprovals([id = connection->id](PeerApprovals &a) { a.connectionClosed(id); });
+    }
     setServerListening(false);
     setWebSocketConnected(false);
 }

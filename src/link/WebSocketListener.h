@@ -8,9 +8,11 @@
 #include <QPointer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class NotificationStore;
+class PeerApprovals;
 class QWebSocket;
 class QWebSocketServer;
 class ServiceAnnouncer;
@@ -39,6 +41,9 @@ public:
         WebSocketServer::Clock clock;
         std::chrono::milliseconds handshakeTimeout = WebSocketServer::defaultHandshakeTimeout;
         QPointer<NotificationStore> store;
+        // Without approvals every connection is the phone at once. Only touched on the main
+        // thread.
+        QPointer<PeerApprovals> approvals;
     };
 
     // `dispatcher` and `counters` belong to the WebSocketServer, which outlives this object.
@@ -50,10 +55,20 @@ public:
     void stop();
     void sendToAll(const QString &text);
     void closeStaleConnections(double idleThreshold);
+    // The approvals' verdicts: these connections are the phone / are closed (policy).
+    void admit(const QList<quint64> &ids);
+    void refuse(const QList<quint64> &ids);
 
 private:
     void accept(QWebSocket *socket);
     void receive(WebSocketConnection *connection, const QString &text);
+    void dispatch(WebSocketConnection *connection, const QString &text, const QByteArray &utf8);
+    // A message from a connection that is not admitted yet: a ping is answered, anything
+    // else is kept for later.
+    void holdOrAnswer(WebSocketConnection *connection, const QByteArray &utf8);
+    // Publishes the number of admitted connections and the store's WebSocket flag.
+    void updateAdmittedCount();
+    void tellApprovals(std::function<void(PeerApprovals &)> call) const;
     void onFailed(WebSocketConnection *connection);
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
@@ -68,4 +83,7 @@ private:
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
     QList<WebSocketConnection *> m_failed;
+    bool m_gated = false;
+    quint64 m_lastId = 0;
+    bool m_anyAdmitted = false;
 };

@@ -2,6 +2,7 @@
 
 #include "IncomingMessage.h"
 #include "MainThread.h"
+#include "PeerApprovals.h"
 #include "TlsIdentity.h"
 #include "WebSocketListener.h"
 #include "WebSocketServerDelegate.h"
@@ -74,9 +75,15 @@ void WebSocketServer::start(NotificationStore *store)
     config.clock = m_clock;
     config.handshakeTimeout = m_handshakeTimeout;
     config.store = store;
+    config.approvals = m_approvals;
 
     m_listener = new WebSocketListener(std::move(config), *this, *m_counters);
     m_listener->moveToThread(&m_thread);
+    if (m_approvals) {
+        // Queued: the verdicts are carried out on the server's thread.
+        connect(m_approvals, &PeerApprovals::admitted, m_listener, &WebSocketListener::admit);
+        connect(m_approvals, &PeerApprovals::refused, m_listener, &WebSocketListener::refuse);
+    }
     connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("com.pelorn.websocket"));
     m_thread.start();
@@ -140,6 +147,11 @@ void WebSocketServer::setDelegate(WebSocketServerDelegate *delegate)
     m_delegate = delegate;
     m_delegateObject = dynamic_cast<QObject *>(delegate);
     m_delegateGuarded = !m_delegateObject.isNull();
+}
+
+void WebSocketServer::setPeerApprovals(PeerApprovals *approvals)
+{
+    m_approvals = approvals;
 }
 
 void WebSocketServer::setStore(NotificationStore *store)

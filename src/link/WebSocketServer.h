@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class PeerApprovals;
 class Preferences;
 class ServiceAnnouncer;
 class WebSocketListener;
@@ -60,7 +61,8 @@ public:
     void stop();
     // Main thread: sends to every open connection.
     void send(const OutgoingMessage &message);
-    // Whether at least one phone is connected; safe from any thread.
+    // Whether at least one phone is connected (a connection waiting for approval is not);
+    // safe from any thread.
     bool hasConnections() const;
     // Safe from any thread.
     int connectionCount() const;
@@ -78,6 +80,9 @@ public:
     void setDelegate(WebSocketServerDelegate *delegate);
     // Held weakly.
     void setStore(NotificationStore *store);
+    // Before start(), main thread, held weakly: who decides which connections are the phone.
+    // Without it every connection is.
+    void setPeerApprovals(PeerApprovals *approvals);
     NotificationStore *store() const { return m_store.data(); }
 
     // Decodes one complete message and applies it: store changes and delegate calls are
@@ -103,6 +108,7 @@ private:
     WebSocketListener *m_listener = nullptr;
     std::unique_ptr<WebSocketServerCounters> m_counters;
     QPointer<NotificationStore> m_store;
+    QPointer<PeerApprovals> m_approvals;
     QPointer<QObject> m_delegateObject;
     WebSocketServerDelegate *m_delegate = nullptr;
     bool m_delegateGuarded = false;
