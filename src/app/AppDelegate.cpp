@@ -4,7 +4,7 @@
 #include "ScreenshotSaver.h"
 
 #include "link/OutgoingMessage.h"
-#include "link/PeerApprovals.h"
+#include "store/PeerApprovals.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"

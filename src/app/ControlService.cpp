@@ -2,7 +2,7 @@
 
 #include "AppDelegate.h"
 
-#include "link/PeerApprovals.h"
+#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
 #include <QDBusConnectionInterface>

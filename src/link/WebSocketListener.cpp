@@ -2,11 +2,11 @@
 
 #include "IncomingMessage.h"
 #include "MainThread.h"
-#include "PeerApprovals.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
 #include "platform/ServiceAnnouncer.h"
+#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
 #include <QSslConfiguration>
@@ -142,7 +142,8 @@ void WebSocketListener::accept(QWebSocket *socket)
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
     connection->id = ++m_lastId;
-    connection->address = PeerApprovals::addressText(socket->peerAddress());
+    const QString peer = socket->peerAddress().toString();
+    connection->address = PeerApprovals::normalizedAddress(peer).value_or(peer);
     connection->admitted = !m_gated;
     m_connections.append(connection);
 

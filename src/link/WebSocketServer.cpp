@@ -2,7 +2,6 @@
 
 #include "IncomingMessage.h"
 #include "MainThread.h"
-#include "PeerApprovals.h"
 #include "TlsIdentity.h"
 #include "WebSocketListener.h"
 #include "WebSocketServerDelegate.h"
@@ -10,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
 #include "app/ReferralSharing.h"
-#include "link/PeerApprovals.h"
+#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
 #include <QDBusMessage>
@@ -349,7 +349,9 @@ void TestControlService::devicesAskingToConnect()
     QCOMPARE(refused, QList<quint64>{2});
     QCOMPARE(property("PendingPeers").toStringList(), QStringList{});
     QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{"192.168.1.20"});
-    QTRY_VERIFY(m_changes.last().contains("ApprovedPeers"));
+    QTRY_VERIFY(std::any_of(m_changes.cbegin(), m_changes.cend(), [](const QVariantMap &c) {
+        return c.value("ApprovedPeers").toStringList() == QStringList{"192.168.1.20"};
+    }));
 
     QCOMPARE(call("ForgetPeer", {"192.168.1.20"}).type(), QDBusMessage::ReplyMessage);
     QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});

@@ -12,7 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
 #include "app/TransportLinks.h"
-#include "link/PeerApprovals.h"
+#include "store/PeerApprovals.h"
 #include "link/WebSocketServer.h"
 #include "platform/DBusSystemNotifier.h"
 #include "store/NotificationStore.h"

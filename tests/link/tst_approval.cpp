@@ -2,7 +2,7 @@
 // while they wait, and what allowing, denying and silence do to them.
 #include "ServerFixture.h"
 
-#include "link/PeerApprovals.h"
+#include "store/PeerApprovals.h"
 
 #include <QSignalSpy>
 #include <QWebSocket>

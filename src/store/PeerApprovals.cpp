@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 
 #include <algorithm>
 
@@ -16,21 +17,16 @@ PeerApprovals::PeerApprovals(Preferences &preferences, QObject *parent)
 
 PeerApprovals::~PeerApprovals() = default;
 
-QString PeerApprovals::addressText(const QHostAddress &address)
-{
-    bool mapped = false;
-    const quint32 ipv4 = address.toIPv4Address(&mapped);
-    if (mapped)
-        return QHostAddress(ipv4).toString();
-    return address.toString();
-}
-
 std::optional<QString> PeerApprovals::normalizedAddress(const QString &text)
 {
     const QHostAddress address(text.trimmed());
     if (address.isNull())
         return std::nullopt;
-    return addressText(address);
+    bool mapped = false;
+    const quint32 ipv4 = address.toIPv4Address(&mapped);
+    if (mapped)
+        return QHostAddress(ipv4).toString();
+    return address.toString();
 }
 
 double PeerApprovals::now() const

@@ -1,8 +1,8 @@
 // Which connections may be the phone: the verdicts, the user's answers, the time-outs and the
 // remembered addresses, without sockets.
 #include "fakes/MemoryPreferences.h"
-#include "link/ApprovedPeers.h"
-#include "link/PeerApprovals.h"
+#include "store/ApprovedPeers.h"
+#include "store/PeerApprovals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -313,7 +313,6 @@ void PeerApprovalsTest::answersNeedAnAddress()
     QCOMPARE(approvals->approve(given), !stored.isEmpty());
     QCOMPARE(approvals->deny(given), !stored.isEmpty());
     QCOMPARE(approvals->approvedPeers(), stored.isEmpty() ? QStringList{} : QStringList{stored});
-    QCOMPARE(PeerApprovals::addressText(QHostAddress("::ffff:10.1.2.3")), "10.1.2.3");
 }
 
 void PeerApprovalsTest::rememberedAcrossRestartsUntilUnseenFor90Days_data()

@@ -3,7 +3,6 @@
 #include "ApprovedPeers.h"
 
 #include <QHash>
-#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -54,9 +53,7 @@ public:
     ~PeerApprovals() override;
 
     // The text form used for an address everywhere (lists, preferences, the prompt): an IPv4
-    // address carried in IPv6 reads as IPv4.
-    static QString addressText(const QHostAddress &address);
-    // The same for a text the user typed; nothing when it is no address.
+    // address carried in IPv6 reads as IPv4. Nothing when `text` is no address.
     static std::optional<QString> normalizedAddress(const QString &text);
 
     // Tests: the time, how long a request waits for an answer, how long a denial lasts.
