@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class MessageDispatcher;
 class PeerApprovals;
 class Preferences;
 class WebSocketServer;
@@ -46,6 +47,8 @@ private:
     std::function<void(WebSocketServer &)> m_serverSetup;
     BLEPeripheralServer::PeripheralManagerFactory m_peripheralFactory;
     PeerApprovals *m_approvals = nullptr;
+    // Both links hand their messages to this one dispatch.
+    std::shared_ptr<MessageDispatcher> m_dispatcher;
     std::unique_ptr<WebSocketServer> m_server;
     std::unique_ptr<BLEPeripheralServer> m_bleServer;
 };

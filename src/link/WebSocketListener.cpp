@@ -1,14 +1,16 @@
 #include "WebSocketListener.h"
 
 #include "IncomingMessage.h"
-#include "MainThread.h"
+#include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/ServiceAnnouncer.h"
-#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
 
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QWebSocket>
@@ -41,12 +43,12 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
-WebSocketListener::WebSocketListener(Config config, const WebSocketServer &dispatcher,
+WebSocketListener::WebSocketListener(WebSocketOptions options,
+                                     std::shared_ptr<const MessageDispatcher> dispatcher,
                                      WebSocketServerCounters &counters)
-    : m_config(std::move(config))
-    , m_dispatcher(dispatcher)
+    : m_config(std::move(options))
+    , m_dispatcher(std::move(dispatcher))
     , m_counters(counters)
-    , m_gated(!m_config.approvals.isNull())
 {
     if (!m_config.clock)
         m_config.clock = [] { return std::chrono::steady_clock::now(); };
@@ -56,6 +58,12 @@ WebSocketListener::~WebSocketListener()
 {
     m_counters.connections = 0;
     m_counters.listeningPort = 0;
+}
+
+void WebSocketListener::setPeerApprovals(PeerApprovals *approvals)
+{
+    m_approvals = approvals;
+    m_gated = approvals != nullptr;
 }
 
 void WebSocketListener::start()
@@ -137,8 +145,8 @@ void WebSocketListener::accept(QWebSocket *socket)
     Log::write(QStringLiteral("New connection from: ") + endpointText(*socket));
     // A screenshot in base64 fits; a peer cannot make us buffer without bound. Larger
     // messages are refused with the protocol's "message too big" close.
-    socket->setMaxAllowedIncomingMessageSize(WebSocketServer::maxIncomingMessageSize);
-    socket->setMaxAllowedIncomingFrameSize(WebSocketServer::maxIncomingMessageSize);
+    socket->setMaxAllowedIncomingMessageSize(WebSocketOptions::maxIncomingMessageSize);
+    socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
     connection->id = ++m_lastId;
@@ -204,7 +212,7 @@ void WebSocketListener::dispatch(WebSocketConnection *connection, const QString 
                                  const QByteArray &utf8)
 {
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher.handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
+    m_dispatcher->handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
@@ -316,7 +324,7 @@ void WebSocketListener::updateAdmittedCount()
 
 void WebSocketListener::tellApprovals(std::function<void(PeerApprovals &)> call) const
 {
-    onMainThread([approvals = m_config.approvals, call = std::move(call)] {
+    onMainThread([approvals = m_approvals, call = std::move(call)] {
         if (approvals)
             call(*approvals);
     });
@@ -373,16 +381,12 @@ void WebSocketListener::stop()
 
 void WebSocketListener::setServerListening(bool listening)
 {
-    onMainThread([store = m_config.store, listening] {
-        if (store)
-            store->setServerListening(listening);
-    });
+    m_dispatcher->updateStore(
+        [listening](NotificationStore &store) { store.setServerListening(listening); });
 }
 
 void WebSocketListener::setWebSocketConnected(bool connected)
 {
-    onMainThread([store = m_config.store, connected] {
-        if (store)
-            store->setWebSocketConnected(connected);
-    });
+    m_dispatcher->updateStore(
+        [connected](NotificationStore &store) { store.setWebSocketConnected(connected); });
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TlsIdentity.h"
-#include "WebSocketServer.h"
+#include "WebSocketOptions.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class NotificationStore;
+class MessageDispatcher;
 class PeerApprovals;
 class QWebSocket;
 class QWebSocketServer;
@@ -32,24 +31,15 @@ class WebSocketListener : public QObject
     Q_OBJECT
 
 public:
-    struct Config
-    {
-        quint16 port = WebSocketServer::defaultPort;
-        TLSIdentitySettings tls;
-        QString deviceIdentifier;
-        WebSocketServer::AnnouncerFactory announcerFactory;
-        WebSocketServer::Clock clock;
-        std::chrono::milliseconds handshakeTimeout = WebSocketServer::defaultHandshakeTimeout;
-        QPointer<NotificationStore> store;
-        // Without approvals every connection is the phone at once. Only touched on the main
-        // thread.
-        QPointer<PeerApprovals> approvals;
-    };
-
-    // `dispatcher` and `counters` belong to the WebSocketServer, which outlives this object.
-    WebSocketListener(Config config, const WebSocketServer &dispatcher,
+    // `counters` belong to the WebSocketServer, which outlives this object.
+    WebSocketListener(WebSocketOptions options,
+                      std::shared_ptr<const MessageDispatcher> dispatcher,
                       WebSocketServerCounters &counters);
     ~WebSocketListener() override;
+
+    // Main thread, before the listener moves to its thread. Without approvals every
+    // connection is the phone at once; with them a connection waits for their verdict.
+    void setPeerApprovals(PeerApprovals *approvals);
 
     void start();
     void stop();
@@ -76,13 +66,15 @@ private:
     void setServerListening(bool listening);
     void setWebSocketConnected(bool connected);
 
-    Config m_config;
-    const WebSocketServer &m_dispatcher;
+    WebSocketOptions m_config;
+    const std::shared_ptr<const MessageDispatcher> m_dispatcher;
     WebSocketServerCounters &m_counters;
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
     QList<WebSocketConnection *> m_failed;
+    // Only dereferenced on the main thread.
+    QPointer<PeerApprovals> m_approvals;
     bool m_gated = false;
     quint64 m_lastId = 0;
     bool m_anyAdmitted = false;
