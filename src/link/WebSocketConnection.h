@@ -36,6 +36,8 @@ public:
     // Whether it is the phone: only an admitted connection reaches the store, is sent to and
     // counts for routing.
     bool admitted = false;
+    // On its way out as not approved: nothing it sends counts any more.
+    bool refused = false;
     // Whether dropping held messages has been logged.
     bool heldDropLogged = false;
 

@@ -201,6 +201,8 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
     line.reserve(prefix.size() + utf8.size());
     line.append(prefix).append(utf8);
     Log::writeUtf8(line);
+    if (connection->refused)
+        return;
     if (!connection->admitted) {
         holdOrAnswer(connection, utf8);
         return;
@@ -243,8 +245,17 @@ void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, const QByt
 
 void WebSocketListener::admit(const QList<quint64> &ids)
 {
+    for (quint64 id : ids) {
+        // It went just before it was admitted: what it said still counts; no one is left to
+        // answer a ping.
+        if (const auto departed = m_departed.find(id); departed != m_departed.end()) {
+            for (const QByteArray &utf8 : std::exchange(departed.value(), {}))
+                dispatch(nullptr, QString::fromUtf8(utf8), utf8);
+            m_departed.erase(departed);
+        }
+    }
     for (WebSocketConnection *connection : std::as_const(m_connections)) {
-        if (connection->admitted || !ids.contains(connection->id))
+        if (connection->admitted || connection->refused || !ids.contains(connection->id))
             continue;
         connection->admitted = true;
         Log::write(QStringLiteral("Connection from ") + connection->address
@@ -258,10 +269,13 @@ void WebSocketListener::admit(const QList<quint64> &ids)
 
 void WebSocketListener::refuse(const QList<quint64> &ids)
 {
+    for (quint64 id : ids)
+        m_departed.remove(id);
     for (WebSocketConnection *connection : std::as_const(m_connections)) {
-        if (!ids.contains(connection->id))
+        if (!ids.contains(connection->id) || connection->refused)
             continue;
         connection->admitted = false;
+        connection->refused = true;
         connection->takeHeld();
         Log::write(QStringLiteral("Closing the connection from ") + connection->address
                    + QStringLiteral(": not approved"));
@@ -306,8 +320,15 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
 
 void WebSocketListener::removeConnection(WebSocketConnection *connection)
 {
-    if (m_connections.removeAll(connection) > 0 && m_gated)
+    if (m_connections.removeAll(connection) > 0 && m_gated) {
+        if (!connection->admitted && !connection->refused) {
+            // The verdict may be on its way already; until it is here, keep what it said.
+            std::deque<QByteArray> held = connection->takeHeld();
+            if (!held.empty())
+                m_departed.insert(connection->id, std::move(held));
+        }
         tellApprovals([id = connection->id](PeerApprovals &a) { a.connectionClosed(id); });
+    }
     updateAdmittedCount();
 }
 
@@ -370,6 +391,7 @@ void WebSocketListener::stop()
     const QList<WebSocketConnection *> closing = std::exchange(m_connections, {});
     m_counters.connections = 0;
     m_anyAdmitted = false;
+    m_departed.clear();
     for (WebSocketConnection *connection : closing) {
         connection->close();
         if (m_gated)

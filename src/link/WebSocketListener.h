@@ -2,11 +2,14 @@
 
 #include "WebSocketOptions.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -76,6 +79,8 @@ private:
     // Only dereferenced on the main thread.
     QPointer<PeerApprovals> m_approvals;
     bool m_gated = false;
+    // What connections that went before their verdict had sent, until the verdict comes.
+    QHash<quint64, std::deque<QByteArray>> m_departed;
     quint64 m_lastId = 0;
     bool m_anyAdmitted = false;
 };

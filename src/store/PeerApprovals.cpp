@@ -193,8 +193,11 @@ void PeerApprovals::connectionClosed(quint64 id)
             const QString address = it->first;
             takeRequest(address);
         }
-        return;
+        break;
     }
+    // Every connection that was not admitted gets a final verdict: the link keeps what a
+    // connection sent until then, in case it was admitted just as it went.
+    emit refused({id});
 }
 
 bool PeerApprovals::isBlocked(const QString &address)

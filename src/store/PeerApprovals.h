@@ -80,7 +80,8 @@ public:
 
     // From the link: connection `id` from `address` has been opened and waits for a verdict.
     void connectionOpened(quint64 id, const QString &address);
-    // From the link: connection `id` has gone, admitted or not.
+    // From the link: connection `id` has gone, admitted or not. One that was not admitted
+    // is refused once more, so that the link lets go of what it kept for it.
     void connectionClosed(quint64 id);
 
 signals:

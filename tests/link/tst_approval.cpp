@@ -88,6 +88,8 @@ private slots:
     void denyClosesWithPolicyViolationAndBlocks();
     void silenceClosesWithoutBlock();
     void approvedAddressIsAdmittedAfterRestart();
+    void deviceThatSaysOneThingAndLeaves_data();
+    void deviceThatSaysOneThingAndLeaves();
 
 private:
     bool start();
@@ -312,6 +314,49 @@ void ApprovalTest::approvedAddressIsAdmittedAfterRestart()
     QTRY_COMPARE(idsIn(f.store), QStringList{"n1"});
     QVERIFY(f.server.hasConnections());
     QCOMPARE(asked.size(), 0);
+}
+
+void ApprovalTest::deviceThatSaysOneThingAndLeaves_data()
+{
+    QTest::addColumn<QString>("trust"); // approved, off or stranger
+    QTest::addColumn<bool>("heard");
+
+    // Gone before the verdict came back from the main thread: what it said still counts.
+    QTest::newRow("approved before") << "approved" << true;
+    QTest::newRow("approval off") << "off" << true;
+    // A stranger that left is never heard, even when allowed afterwards.
+    QTest::newRow("stranger") << "stranger" << false;
+}
+
+void ApprovalTest::deviceThatSaysOneThingAndLeaves()
+{
+    QFETCH(QString, trust);
+    QFETCH(bool, heard);
+
+    if (trust == "approved")
+        m_approvals->approve(loopback);
+    m_approvals->setRequireApproval(trust != "off");
+    QVERIFY(start());
+    ServerFixture &f = *m_fixture;
+    QSignalSpy withdrawn(m_approvals.get(), &PeerApprovals::requestRemoved);
+
+    for (const QString id : {"n1", "n2"}) {
+        Device device(f.url());
+        QVERIFY(device.waitConnected());
+        device.socket.sendTextMessage(posted(id));
+        device.socket.close();
+        QVERIFY(device.waitClosed());
+    }
+    // Once the stranger's questions are withdrawn, allowing it comes too late for what it said.
+    if (!heard)
+        QTRY_COMPARE(withdrawn.size(), 2);
+    // A last one that stays marks when the others have been dealt with.
+    m_approvals->approve(loopback);
+    Device marker(f.url());
+    QVERIFY(marker.waitConnected());
+    marker.socket.sendTextMessage(posted("marker"));
+    QTRY_COMPARE(idsIn(f.store).value(0), QString("marker"));
+    QCOMPARE(idsIn(f.store).mid(1), heard ? QStringList({"n2", "n1"}) : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(ApprovalTest)

@@ -234,7 +234,8 @@ void PeerApprovalsTest::requestEndsWhenItsDeviceLeaves()
     approvals->connectionOpened(3, "10.0.0.5");
     approvals->setAnswerTimeout(200ms);
     approvals->connectionOpened(4, "10.0.0.9");
-    QTRY_COMPARE(verdicts.refused, QList<quint64>{4});
+    // The two that left were refused as they went, so the link can let go of them.
+    QTRY_COMPARE(verdicts.refused, QList<quint64>({1, 2, 4}));
     QCOMPARE(approvals->pendingPeers(), QStringList{"10.0.0.5"});
 }
 
