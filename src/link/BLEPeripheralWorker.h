@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -20,7 +21,11 @@ class BLEPeripheralWorker : public QObject, public PeripheralManagerDelegate
 public:
     using InboundBuffer = BLEPeripheralServer::InboundBuffer;
 
-    BLEPeripheralWorker() = default;
+    // `subscribed` mirrors whether any central is subscribed, for other threads to read;
+    // it must outlive the worker.
+    explicit BLEPeripheralWorker(std::atomic<bool> &subscribed)
+        : subscribedFlag(subscribed)
+    {}
     ~BLEPeripheralWorker() override;
 
     void start(const QPointer<WebSocketServer> &server, const QString &deviceIdentifier,
@@ -45,6 +50,7 @@ private:
     // The adapter went away: nobody can be subscribed any more.
     void dropLinks();
     void setStoreConnected(bool connected);
+    void publishSubscribed();
     void queueSend(const OutgoingMessage &message);
 
     std::unique_ptr<PeripheralManager> peripheralManager;
@@ -56,4 +62,5 @@ private:
     std::deque<QByteArray> outboundQueue;
     QPointer<WebSocketServer> server;
     QString deviceIdentifier;
+    std::atomic<bool> &subscribedFlag;
 };
