@@ -23,6 +23,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using CloseCodes = QList<QWebSocketProtocol::CloseCode>;
+const CloseCodes policyViolation{QWebSocketProtocol::CloseCodePolicyViolated};
+
 const QString posted = QStringLiteral(
     R"({"type":"notification_posted","id":"n1","appName":"Chat","appPackage":"org.chat",)"
     R"("title":"Ann","text":"Hi","timestamp":1500})");
@@ -30,7 +33,7 @@ const QString posted = QStringLiteral(
 // The device: a client socket and how it was closed.
 struct Device
 {
-    QList<QWebSocketProtocol::CloseCode> closeCodes;
+    CloseCodes closeCodes;
     QWebSocket socket;
 
     explicit Device(quint16 port)
@@ -179,12 +182,12 @@ void TestPeerRequests::answerFromTheDesktop()
         QCOMPARE(m_app->peerApprovals()->approvedPeers(), QStringList{"127.0.0.1"});
         QVERIFY(device->closeCodes.isEmpty());
     } else {
-        QTRY_COMPARE(device->closeCodes, {QWebSocketProtocol::CloseCodePolicyViolated});
+        QTRY_COMPARE(device->closeCodes, policyViolation);
         QVERIFY(m_app->store()->notifications().isEmpty());
         QVERIFY(m_app->peerApprovals()->approvedPeers().isEmpty());
         // Refused without another question while the block lasts.
         Device again(port());
-        QTRY_COMPARE(again.closeCodes, {QWebSocketProtocol::CloseCodePolicyViolated});
+        QTRY_COMPARE(again.closeCodes, policyViolation);
         QCOMPARE(server.notifyCalls().size(), 1);
     }
     QVERIFY(m_app->peerApprovals()->pendingPeers().isEmpty());
@@ -204,11 +207,14 @@ void TestPeerRequests::settledElsewhereTakesTheQuestionAway()
 
     // A device that leaves before anyone answers takes its question with it.
     QVERIFY(m_app->peerApprovals()->forget("127.0.0.1"));
-    QTRY_COMPARE(device->closeCodes, {QWebSocketProtocol::CloseCodePolicyViolated});
+    QTRY_COMPARE(device->closeCodes, policyViolation);
     Device leaving(port());
-    QTRY_COMPARE(server.notifyCalls().size(), 2);
+    QTRY_COMPARE(m_app->peerApprovals()->pendingPeers(), QStringList{"127.0.0.1"});
+    // Server id 2 went to the phone notification the device sent once it was let in.
+    QTRY_COMPARE(server.notifyCalls().size(), 3);
+    QCOMPARE(server.notifyCalls().at(2).summary, "A device at 127.0.0.1 wants to connect");
     leaving.socket.close();
-    QTRY_COMPARE(server.closeCalls(), QList<uint>({1, 2}));
+    QTRY_COMPARE(server.closeCalls(), QList<uint>({1, 3}));
     QVERIFY(m_app->peerApprovals()->pendingPeers().isEmpty());
 }
 
