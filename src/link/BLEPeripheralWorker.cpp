@@ -176,7 +176,8 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
             continue;
         }
         InboundBuffer &buffer = inboundBuffers[request.central];
-        const std::optional<QString> text = buffer.feed(*request.value);
+        // Every frame the write completes is handed on now: the phone may not write again.
+        const QStringList texts = buffer.feed(*request.value);
         if (buffer.expected && *buffer.expected > BLEPeripheralServer::maxFrameLength) {
             // Waiting for such a frame would let one phone hold any amount of memory.
             Log::write(QStringLiteral("BLE: central %1 announced a frame of %2 bytes, over the "
@@ -187,9 +188,11 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
             inboundBuffers.remove(request.central);
         }
         peripheralManager->respond(request, AttResult::success);
-        if (text && server) {
+        for (const QString &text : texts) {
+            if (!server)
+                break;
             const QPointer<BLEPeripheralWorker> self(this);
-            server->handleMessage(*text, [self](const OutgoingMessage &reply) {
+            server->handleMessage(text, [self](const OutgoingMessage &reply) {
                 // Called on this thread, during the dispatch.
                 if (self)
                     self->queueSend(reply);

@@ -255,6 +255,19 @@ private slots:
         QCOMPARE(link.stack().updates().first().characteristic, rx);
     }
 
+    void everyFrameOfAWriteIsDispatchedAtOnce()
+    {
+        Link link;
+        link.connect();
+        // Two whole frames and the start of a third: both pongs go out now, not when the
+        // phone happens to write again.
+        QCOMPARE(link.stack().simulateWrite(phoneA, tx, pingFrame + pingFrame + pingFrame.left(6)),
+                 0x00);
+        QCOMPARE(link.pongsReceived(), 2);
+        link.stack().simulateWrite(phoneA, tx, pingFrame.mid(6));
+        QCOMPARE(link.pongsReceived(), 3);
+    }
+
     void rejectedWritesLeaveBuffersAlone_data()
     {
         QTest::addColumn<QUuid>("characteristic");
