@@ -165,6 +165,18 @@ void BLEPeripheralWorker::centralDidUnsubscribe(const QUuid &central,
         setStoreConnected(false);
 }
 
+void BLEPeripheralWorker::centralDidDisconnect(const QUuid &central)
+{
+    // Its half-received frame can never be completed.
+    inboundBuffers.remove(central);
+    if (!subscribedCentrals.remove(central))
+        return;
+    Log::write(QStringLiteral("BLE: central ") + canonical(central)
+               + QStringLiteral(" disconnected"));
+    if (subscribedCentrals.isEmpty())
+        setStoreConnected(false);
+}
+
 void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &requests)
 {
     for (const AttWriteRequest &request : requests) {
