@@ -1,7 +1,8 @@
 #include "BLEPeripheralServer.h"
 
 #include "BLEPeripheralWorker.h"
-#include "WebSocketServer.h"
+#include "DeviceIdentifier.h"
+#include "MessageDispatcher.h"
 
 #include "platform/BluezPeripheralManager.h"
 
@@ -58,7 +59,7 @@ BLEPeripheralServer::BLEPeripheralServer(Preferences &preferences,
     , m_factory(std::move(factory))
 {
     m_queue.setObjectName(QStringLiteral("com.pelorn.ble"));
-    m_worker = new BLEPeripheralWorker;
+    m_worker = new BLEPeripheralWorker(m_subscribed);
     m_worker->moveToThread(&m_queue);
     m_queue.start();
 }
@@ -75,15 +76,18 @@ BLEPeripheralServer::~BLEPeripheralServer()
     m_queue.wait();
 }
 
-void BLEPeripheralServer::startPeripheral(WebSocketServer *server)
+void BLEPeripheralServer::startPeripheral(std::shared_ptr<const MessageDispatcher> dispatcher,
+                                          CloseStaleConnections closeStaleConnections)
 {
     // Read here, on the main thread, where the preferences live. The identifier never
     // changes once created.
-    const QString deviceIdentifier = WebSocketServer::deviceIdentifier(m_preferences);
+    const QString deviceIdentifier = DeviceIdentifier::read(m_preferences);
     QMetaObject::invokeMethod(
         m_worker,
-        [worker = m_worker, weakServer = QPointer<WebSocketServer>(server), deviceIdentifier,
-         factory = m_factory] { worker->start(weakServer, deviceIdentifier, factory); },
+        [worker = m_worker, dispatcher = std::move(dispatcher),
+         closeStale = std::move(closeStaleConnections), deviceIdentifier, factory = m_factory] {
+            worker->start(dispatcher, closeStale, deviceIdentifier, factory);
+        },
         Qt::QueuedConnection);
 }
 
@@ -92,9 +96,12 @@ void BLEPeripheralServer::stopPeripheral()
     QMetaObject::invokeMethod(m_worker, &BLEPeripheralWorker::stop, Qt::QueuedConnection);
 }
 
-void BLEPeripheralServer::send(const OutgoingMessage &message)
+bool BLEPeripheralServer::send(const OutgoingMessage &message)
 {
+    if (!hasSubscribers())
+        return false;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, message] { worker->send(message); },
         Qt::QueuedConnection);
+    return true;
 }

@@ -1,11 +1,11 @@
 #include "BLEPeripheralWorker.h"
 
-#include "WebSocketServer.h"
+#include "MessageDispatcher.h"
 
 #include "platform/Log.h"
 #include "store/NotificationStore.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -37,13 +37,15 @@ QList<QByteArray> chunksOf(const QByteArray &frame)
 
 BLEPeripheralWorker::~BLEPeripheralWorker() = default;
 
-void BLEPeripheralWorker::start(const QPointer<WebSocketServer> &server_,
+void BLEPeripheralWorker::start(std::shared_ptr<const MessageDispatcher> dispatcher_,
+                                BLEPeripheralServer::CloseStaleConnections closeStaleConnections_,
                                 const QString &deviceIdentifier_,
                                 const BLEPeripheralServer::PeripheralManagerFactory &factory)
 {
     if (peripheralManager)
         return;
-    server = server_;
+    dispatcher = std::move(dispatcher_);
+    closeStaleConnections = std::move(closeStaleConnections_);
     deviceIdentifier = deviceIdentifier_;
     peripheralManager = factory(*this);
 }
@@ -56,6 +58,7 @@ void BLEPeripheralWorker::stop()
     peripheralManager->removeAllServices();
     // The store is not told: the application is on its way out.
     subscribedCentrals.clear();
+    publishSubscribed();
     inboundBuffers.clear();
     outboundQueue.clear();
 }
@@ -148,8 +151,8 @@ void BLEPeripheralWorker::centralDidSubscribe(const QUuid &central, const QUuid 
                + QStringLiteral(" subscribed to RX"));
     setStoreConnected(true);
     // The phone has moved to Bluetooth: its WebSocket connection is probably dead.
-    if (first && server)
-        server->closeStaleConnections(BLEPeripheralServer::staleConnectionThreshold);
+    if (first && closeStaleConnections)
+        closeStaleConnections(BLEPeripheralServer::staleConnectionThreshold);
 }
 
 void BLEPeripheralWorker::centralDidUnsubscribe(const QUuid &central,
@@ -201,10 +204,10 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
         }
         peripheralManager->respond(request, AttResult::success);
         for (const QString &text : texts) {
-            if (!server)
+            if (!dispatcher)
                 break;
             const QPointer<BLEPeripheralWorker> self(this);
-            server->handleMessage(text, [self](const OutgoingMessage &reply) {
+            dispatcher->handleMessage(text, [self](const OutgoingMessage &reply) {
                 // Called on this thread, during the dispatch.
                 if (self)
                     self->queueSend(reply);
@@ -272,13 +275,17 @@ void BLEPeripheralWorker::dropLinks()
         setStoreConnected(false);
 }
 
+void BLEPeripheralWorker::publishSubscribed()
+{
+    subscribedFlag.store(!subscribedCentrals.isEmpty(), std::memory_order_release);
+}
+
 void BLEPeripheralWorker::setStoreConnected(bool connected)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [server = server, connected] {
-            if (server && server->store())
-                server->store()->setBluetoothConnected(connected);
-        },
-        Qt::QueuedConnection);
+    // Every change of the subscriptions that the store hears of is one the senders need.
+    publishSubscribed();
+    if (dispatcher) {
+        dispatcher->updateStore(
+            [connected](NotificationStore &store) { store.setBluetoothConnected(connected); });
+    }
 }

@@ -5,9 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -20,10 +20,16 @@ class BLEPeripheralWorker : public QObject, public PeripheralManagerDelegate
 public:
     using InboundBuffer = BLEPeripheralServer::InboundBuffer;
 
-    BLEPeripheralWorker() = default;
+    // `subscribed` mirrors whether any central is subscribed, for other threads to read;
+    // it must outlive the worker.
+    explicit BLEPeripheralWorker(std::atomic<bool> &subscribed)
+        : subscribedFlag(subscribed)
+    {}
     ~BLEPeripheralWorker() override;
 
-    void start(const QPointer<WebSocketServer> &server, const QString &deviceIdentifier,
+    void start(std::shared_ptr<const MessageDispatcher> dispatcher,
+               BLEPeripheralServer::CloseStaleConnections closeStaleConnections,
+               const QString &deviceIdentifier,
                const BLEPeripheralServer::PeripheralManagerFactory &factory);
     void stop();
     void send(const OutgoingMessage &message);
@@ -46,6 +52,7 @@ private:
     // The adapter went away: nobody can be subscribed any more.
     void dropLinks();
     void setStoreConnected(bool connected);
+    void publishSubscribed();
     void queueSend(const OutgoingMessage &message);
 
     std::unique_ptr<PeripheralManager> peripheralManager;
@@ -55,6 +62,9 @@ private:
     QSet<QUuid> subscribedCentrals;
     QHash<QUuid, InboundBuffer> inboundBuffers;
     std::deque<QByteArray> outboundQueue;
-    QPointer<WebSocketServer> server;
+    // Shared with the WebSocket link; held here until the worker goes.
+    std::shared_ptr<const MessageDispatcher> dispatcher;
+    BLEPeripheralServer::CloseStaleConnections closeStaleConnections;
     QString deviceIdentifier;
+    std::atomic<bool> &subscribedFlag;
 };
