@@ -246,6 +246,10 @@ private slots:
         // Powered on again, the service is published anew.
         bluez.command(QStringLiteral("power-on"));
         QVERIFY(bluez.waitFor(QStringLiteral("registered-app 2")));
+        // A restart while the advertisement is still being read would race with it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bluez.lines().filter(QRegularExpression(QStringLiteral("^advertising "))).size(), 2,
+            patience);
 
         // bluetoothd leaving the bus and coming back.
         bluez.command(QStringLiteral("restart"));
