@@ -152,7 +152,10 @@ void LoadRun::connectPhone(Phone &phone)
     });
     phone.state = Phone::State::connecting;
     phone.timeout.start();
-    socket->open(m_options.url);
+    QUrl url = m_options.url;
+    if (!m_options.hosts.isEmpty())
+        url.setHost(m_options.hosts.at(phone.index % m_options.hosts.size()));
+    socket->open(url);
 }
 
 void LoadRun::connectionFailed(Phone &phone)

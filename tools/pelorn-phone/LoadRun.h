@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -24,6 +25,9 @@ public:
     struct Options
     {
         QUrl url;
+        // Phone i connects to hosts[i % size] when given, so that phones can come from
+        // addresses of their own; the pinging connection always uses `url`.
+        QStringList hosts;
         int phones = 8;
         qint64 connections = 10'000; // in total, over all phones
         qint64 notifications = 1'000'000;

@@ -35,7 +35,8 @@ const char *const description =
     "  ping                   ask for a pong and print it\n"
     "  cert                   print the desktop's TLS certificate (PEM), for --pin-cert\n"
     "  load                   a long, heavy run of several phones (--phones, --connections,\n"
-    "                         --notifications, --screenshots, --seed); prints a report\n"
+    "                         --notifications, --screenshots, --seed, --phone-hosts);\n"
+    "                         prints a report\n"
     "Without a command, every line of standard input is sent as one message.";
 
 int interruptPipe[2] = {-1, -1};
@@ -92,9 +93,13 @@ int main(int argc, char *argv[])
                                       "count", "1000000");
     const auto screenshots = option("screenshots", "load: screenshots (200).", "count", "200");
     const auto seed = option("seed", "load: seed of the random choices (1).", "number", "1");
+    const auto phoneHosts = option("phone-hosts",
+                                   "load: addresses the phones connect to, one per phone in "
+                                   "turn, comma-separated (--host).",
+                                   "addresses");
     parser.addOptions({host, port, tls, plain, pin, stay, app_, package, id, action, replyAction,
                        url, charging, number, contact, phones, connections, notifications,
-                       screenshots, seed});
+                       screenshots, seed, phoneHosts});
     parser.addPositionalArgument("command", "One of the commands above; none reads stdin.",
                                  "[command [arguments]]");
     parser.process(app);
@@ -136,6 +141,8 @@ int main(int argc, char *argv[])
         load.notifications = count(notifications, 0, ok);
         load.screenshots = count(screenshots, 0, ok);
         load.seed = quint32(count(seed, 0, ok));
+        if (parser.isSet(phoneHosts))
+            load.hosts = parser.value(phoneHosts).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (!ok)
             return usage("load takes whole numbers: --phones and --connections at least 1");
         LoadRun run(load);

@@ -23,6 +23,13 @@ if [ -z "${PELORN_SOAK_NAMESPACE:-}" ]; then
     exec unshare --net --map-root-user -- "$0" "$build" "$@"
 fi
 ip link set lo up
+# Each phone comes from an address of its own, as real phones do: a connection to a local
+# address leaves from that same address.
+phone_hosts=""
+for i in $(seq 1 8); do
+    ip addr add "10.77.0.$i/32" dev lo
+    phone_hosts="$phone_hosts${phone_hosts:+,}10.77.0.$i"
+done
 
 pelorn="$build/src/pelorn"
 phone="$build/tools/pelorn-phone"
@@ -79,7 +86,7 @@ watch_pid=$!
 
 echo "soak: pelorn $pelorn_pid running, resident memory ${rss_start} kB; load starts"
 set +e
-"$phone" load "$@" >"$work/load.json" 2>"$work/load.err"
+"$phone" load --phone-hosts "$phone_hosts" "$@" >"$work/load.json" 2>"$work/load.err"
 load_status=$?
 set -e
 kill "$watch_pid" 2>/dev/null || true
