@@ -22,6 +22,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -107,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     dispatcher->setStore(&store);
 
     FakePeripheralManager *fake = nullptr;
-    BLEPeripheralWorker worker;
+    std::atomic<bool> subscribedAtAll{false};
+    BLEPeripheralWorker worker(subscribedAtAll);
     worker.start(dispatcher, {}, QStringLiteral("FUZZ-DEVICE"),
                  [&fake](PeripheralManagerDelegate &delegate) {
                      auto manager = std::make_unique<FakePeripheralManager>(delegate);
@@ -158,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         QByteArray value;
         if (kind != 6 && at < size) {
-            const size_t length = std::min<size_t>(data[at++], size - at);
+            const size_t announced = data[at++];
+            const size_t length = std::min(announced, size - at);
             value = QByteArray(reinterpret_cast<const char *>(data + at), qsizetype(length));
             at += length;
         }
