@@ -18,6 +18,7 @@
 #include <vector>
 
 class ControlService;
+class NotificationPopups;
 class NotificationStore;
 class Preferences;
 struct OutgoingMessage;
@@ -108,6 +109,7 @@ private:
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
     bool sendDismissals(const QStringList &ids);
+    void closePopups(const QStringList &ids);
 
     Preferences &m_preferences;
     AppServices m_services;
@@ -125,6 +127,9 @@ private:
     std::chrono::milliseconds m_terminationWait = defaultTerminationWait;
     // The store subscriptions of the status item; they end with the delegate.
     std::vector<QMetaObject::Connection> m_cancellables;
+
+    // The desktop notifications of phone notifications and their buttons.
+    std::unique_ptr<NotificationPopups> m_popups;
 
     // Declared last: it calls into everything above and goes first.
     std::unique_ptr<ControlService> m_control;
