@@ -52,6 +52,9 @@ export XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 export XDG_PICTURES_DIR="$work/pictures"
 export QT_QPA_PLATFORM=offscreen DBUS_SYSTEM_BUS_ADDRESS="disabled:"
 unset DISPLAY WAYLAND_DISPLAY
+# The load's phones are new to this desktop: no approval asked of anyone.
+mkdir -p "$work/config/Pelorn"
+printf '[General]\ncom.pelorn.requireApproval=false\n' >"$work/config/Pelorn/Pelorn.ini"
 dbus-daemon --session --fork --address="unix:path=$work/bus" --print-pid=3 3>"$work/bus.pid"
 bus_pid=$(cat "$work/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
