@@ -105,6 +105,9 @@ std::optional<bool> SettingsPreferences::boolean(const QString &key) const
         return true;
     if (word.compare(u"false", Qt::CaseInsensitive) == 0)
         return false;
+    // Most likely typed by hand; the caller's default applies.
+    Log::write(QStringLiteral("Setting ") + key
+               + QStringLiteral(" is neither true nor false; ignored"));
     return std::nullopt;
 }
 
@@ -116,8 +119,10 @@ std::optional<double> SettingsPreferences::number(const QString &key) const
     bool ok = false;
     // Always a dot, whatever the user's language: the file is the same everywhere.
     const double value = QLocale::c().toDouble(t->trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok || !std::isfinite(value)) {
+        Log::write(QStringLiteral("Setting ") + key + QStringLiteral(" is not a number; ignored"));
         return std::nullopt;
+    }
     return value;
 }
 

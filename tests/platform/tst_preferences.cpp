@@ -137,9 +137,15 @@ void TestPreferences::handEditedValues()
 
     SettingsPreferences p(file);
     QCOMPARE(p.text("k"), reading.text);
-    QCOMPARE(p.boolean("k"), reading.boolean);
-    QCOMPARE(p.number("k"), reading.number);
     QCOMPARE(p.data("k"), reading.data);
+    // A text that is not the kind asked for says so in the log.
+    LogCapture log;
+    QCOMPARE(p.boolean("k"), reading.boolean);
+    QCOMPARE(log.contains("Setting k is neither true nor false; ignored"),
+             reading.text && !reading.boolean);
+    QCOMPARE(p.number("k"), reading.number);
+    QCOMPARE(log.contains("Setting k is not a number; ignored"),
+             reading.text && !reading.number);
 }
 
 void TestPreferences::variantFormIsRewrittenOnce()
