@@ -105,7 +105,8 @@ void WebSocketListener::start()
 
     const quint16 port = m_server->serverPort();
     m_counters.listeningPort = port;
-    setServerListening(true);
+    // The plain-TCP fallback is never silent: the control interface shows it too.
+    setServerListening(true, identity.has_value());
     Log::write(QStringLiteral("WebSocket server listening on port %1%2")
                    .arg(port)
                    .arg(identity ? QStringLiteral(" (TLS)") : QString()));
@@ -273,10 +274,12 @@ void WebSocketListener::stop()
     setWebSocketConnected(false);
 }
 
-void WebSocketListener::setServerListening(bool listening)
+void WebSocketListener::setServerListening(bool listening, bool encrypted)
 {
-    m_dispatcher->updateStore(
-        [listening](NotificationStore &store) { store.setServerListening(listening); });
+    m_dispatcher->updateStore([listening, encrypted](NotificationStore &store) {
+        store.setServerListening(listening);
+        store.setServerEncrypted(encrypted);
+    });
 }
 
 void WebSocketListener::setWebSocketConnected(bool connected)

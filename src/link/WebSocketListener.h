@@ -46,7 +46,8 @@ private:
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
     void announce();
-    void setServerListening(bool listening);
+    // Not listening is never encrypted.
+    void setServerListening(bool listening, bool encrypted = false);
     void setWebSocketConnected(bool connected);
 
     WebSocketOptions m_config;

@@ -129,6 +129,7 @@ void WebSocketServerTest::startAnnounceAndStop()
                  QStringList{"Pelorn Local"});
     }
     QTRY_VERIFY(f.store.wsConnected());
+    QCOMPARE(f.store.isServerEncrypted(), tls);
 
     // The list is already empty when the flags drop, before the sockets report their end.
     int connectionsWhenFlagDropped = -1;
@@ -142,6 +143,7 @@ void WebSocketServerTest::startAnnounceAndStop()
     QCOMPARE(phone.closeCodes, {QWebSocketProtocol::CloseCodeNormal});
     QTRY_COMPARE(connectionsWhenFlagDropped, 0);
     QVERIFY(!f.store.isServerListening());
+    QVERIFY(!f.store.isServerEncrypted());
     QVERIFY(!f.store.wsConnected());
     QCOMPARE(f.server.listeningPort(), 0);
     QTRY_VERIFY(log.contains("Connection cancelled"));
