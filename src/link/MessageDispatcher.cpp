@@ -96,7 +96,8 @@ void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf
 {
     std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
     if (!decoded) {
-        Log::write(QStringLiteral("Failed to decode message: ") + text);
+        Log::write(QStringLiteral("Failed to decode message: ")
+                   + Log::peerText(text, utf8.size()));
         return;
     }
     // Fields are moved out of the decoded message: it is thrown away after the dispatch.
@@ -178,6 +179,6 @@ void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf
         if (reply)
             reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
     } else {
-        Log::write(QStringLiteral("Unknown message type: ") + m.type);
+        Log::write(QStringLiteral("Unknown message type: ") + Log::peerText(m.type));
     }
 }

@@ -176,13 +176,9 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
     if (text.isEmpty())
         return;
     connection->lastFrameAt = m_config.clock();
-    // One conversion serves both the log line and the decoder.
-    static constexpr QByteArrayView prefix("Received message: ");
+    // One conversion serves both the log line (for the size of a long text) and the decoder.
     const QByteArray utf8 = text.toUtf8();
-    QByteArray line;
-    line.reserve(prefix.size() + utf8.size());
-    line.append(prefix).append(utf8);
-    Log::writeUtf8(line);
+    Log::write(QStringLiteral("Received message: ") + Log::peerText(text, utf8.size()));
     const QPointer<WebSocketConnection> origin(connection);
     m_dispatcher->handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
