@@ -21,6 +21,10 @@ public:
 
     // The last received message with content; the moment of acceptance until then.
     TimePoint lastFrameAt;
+    // The end (failure or close) was reported: a socket may report both, in either order,
+    // and the connection is counted out once. Kept here, on the connection itself, so that
+    // nothing about an old connection can ever match a new one.
+    bool ended = false;
 
     // Sends one text message.
     void sendText(const QString &text);

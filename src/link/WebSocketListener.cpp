@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QStringDecoder>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -28,14 +29,19 @@ QString endpointText(const QWebSocket &socket)
     return host + QLatin1Char(':') + QString::number(socket.peerPort());
 }
 
+// A value a queued call lets go of while it runs (Qt calls it as const).
+template<typename T>
+struct Held
+{
+    mutable T value;
+};
+
 // Strictly valid UTF-8 only: no replacement of broken or truncated sequences.
-std::optional<QString> decodeUtf8(const QByteArray &bytes)
+bool isUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
@@ -134,6 +140,10 @@ void WebSocketListener::announce()
 
 void WebSocketListener::accept(QWebSocket *socket)
 {
+    if (m_connections.size() >= WebSocketOptions::maxConnections) {
+        refuse(socket);
+        return;
+    }
     Log::write(QStringLiteral("New connection from: ") + endpointText(*socket));
     // A screenshot in base64 fits; a peer cannot make us buffer without bound. Larger
     // messages are refused with the protocol's "message too big" close.
@@ -144,16 +154,37 @@ void WebSocketListener::accept(QWebSocket *socket)
     m_connections.append(connection);
     m_counters.connections = int(m_connections.size());
 
+    // A message is handled from the event loop, after Qt has let go of its own copy: a
+    // screenshot is tens of MiB, and only one copy of it should be alive at a time. Messages
+    // of one connection keep their order.
     connect(socket, &QWebSocket::textMessageReceived, connection,
-            [this, connection](const QString &text) { receive(connection, text); });
+            [this, connection](const QString &text) {
+                if (text.isEmpty())
+                    return;
+                connection->lastFrameAt = m_config.clock();
+                QMetaObject::invokeMethod(
+                    connection,
+                    [this, connection, held = Held<QString>{text}] {
+                        QByteArray utf8 = held.value.toUtf8();
+                        held.value = QString();
+                        receive(connection, std::move(utf8));
+                    },
+                    Qt::QueuedConnection);
+            });
     connect(socket, &QWebSocket::binaryMessageReceived, connection,
             [this, connection](const QByteArray &bytes) {
                 if (bytes.isEmpty())
                     return;
                 // Binary content counts as traffic even when it is not text.
                 connection->lastFrameAt = m_config.clock();
-                if (const std::optional<QString> text = decodeUtf8(bytes))
-                    receive(connection, *text);
+                if (!isUtf8(bytes))
+                    return;
+                QMetaObject::invokeMethod(
+                    connection,
+                    [this, connection, held = Held<QByteArray>{bytes}] {
+                        receive(connection, std::exchange(held.value, {}));
+                    },
+                    Qt::QueuedConnection);
             });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), connection,
             [this, connection] { onFailed(connection); });
@@ -171,16 +202,26 @@ void WebSocketListener::accept(QWebSocket *socket)
     }
 }
 
-void WebSocketListener::receive(WebSocketConnection *connection, const QString &text)
+void WebSocketListener::refuse(QWebSocket *socket)
 {
-    if (text.isEmpty())
-        return;
-    connection->lastFrameAt = m_config.clock();
-    // One conversion serves both the log line (for the size of a long text) and the decoder.
-    const QByteArray utf8 = text.toUtf8();
-    Log::write(QStringLiteral("Received message: ") + Log::peerText(text, utf8.size()));
+    Log::write(QStringLiteral("Refusing connection from %1: %2 connections are open")
+                   .arg(endpointText(*socket))
+                   .arg(WebSocketOptions::maxConnections));
+    socket->setParent(this);
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    // A peer that never answers the close frame is cut off after the handshake time.
+    QTimer::singleShot(m_config.handshakeTimeout, socket, &QWebSocket::abort);
+    // "Try again later" (1013): Qt has no name for it.
+    socket->close(QWebSocketProtocol::CloseCode(1013), QStringLiteral("try again later"));
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+}
+
+void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8)
+{
+    Log::write(QStringLiteral("Received message: ") + Log::peerUtf8(utf8));
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher->handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
+    m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
@@ -189,9 +230,8 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
 {
-    if (m_failed.contains(connection))
+    if (std::exchange(connection->ended, true))
         return;
-    m_failed.append(connection);
     Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
@@ -213,7 +253,7 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
         break;
     }
     // A failed connection was already reported and removed.
-    if (!m_failed.removeAll(connection)) {
+    if (!std::exchange(connection->ended, true)) {
         Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }

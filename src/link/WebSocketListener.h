@@ -41,7 +41,8 @@ public:
 
 private:
     void accept(QWebSocket *socket);
-    void receive(WebSocketConnection *connection, const QString &text);
+    void refuse(QWebSocket *socket);
+    void receive(WebSocketConnection *connection, QByteArray utf8);
     void onFailed(WebSocketConnection *connection);
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
@@ -56,5 +57,4 @@ private:
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
-    QList<WebSocketConnection *> m_failed;
 };

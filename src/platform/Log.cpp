@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -171,6 +172,14 @@ QString peerText(QStringView text, qsizetype utf8Size)
         result.append(QStringLiteral("… (%1 bytes)").arg(bytes));
     }
     return result;
+}
+
+QString peerUtf8(QByteArrayView utf8)
+{
+    // A UTF-16 unit takes at most three bytes (four for a pair of two): this is more than
+    // the characters shown, which keeps the cut where the whole text would put it.
+    const qsizetype enough = (maxPeerTextLength + 1) * 3;
+    return peerText(QString::fromUtf8(utf8.first(std::min(utf8.size(), enough))), utf8.size());
 }
 
 bool flush(std::chrono::milliseconds timeout)

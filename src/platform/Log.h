@@ -27,6 +27,8 @@ void writeUtf8(QByteArrayView line);
 // maxPeerTextLength characters is cut there, followed by "… (N bytes)" with its full size in
 // UTF-8. `utf8Size` is that size when the caller knows it already.
 QString peerText(QStringView text, qsizetype utf8Size = -1);
+// The same for text that arrived in UTF-8; only its beginning is converted.
+QString peerUtf8(QByteArrayView utf8);
 
 // Waits until the queued lines are written, at most `timeout`. Done at exit as well.
 bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(2));

@@ -1,11 +1,18 @@
 // The server with Qt's own WebSocket client, on loopback.
 #include "ServerFixture.h"
 
+#include "link/WebSocketServerDelegate.h"
+
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QtEndian>
+
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +62,45 @@ ServerFixture::Mode modeOf(bool tls)
     return tls ? ServerFixture::Mode::tls : ServerFixture::Mode::plain;
 }
 
+// Opens a WebSocket by hand and returns the status code of the close frame that comes back
+// at once, or -1. (Qt's client takes codes it does not know for a protocol error.)
+int closeCodeOfRawUpgrade(quint16 port, QTcpSocket &socket)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(20'000))
+        return -1;
+    socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                 "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                 "Sec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray received;
+    const bool complete = QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            const qsizetype end = received.indexOf("\r\n\r\n");
+            return end >= 0 && received.size() >= end + 4 + 4;
+        },
+        20'000);
+    if (!complete || !received.startsWith("HTTP/1.1 101"))
+        return -1;
+    const QByteArray frame = received.mid(received.indexOf("\r\n\r\n") + 4);
+    // FIN with the close opcode, an unmasked payload, then the status code.
+    if (quint8(frame.at(0)) != 0x88 || (quint8(frame.at(1)) & 0x80) != 0)
+        return -1;
+    return qFromBigEndian<quint16>(frame.constData() + 2);
+}
+
+class ScreenshotDelegate final : public WebSocketServerDelegate
+{
+public:
+    void didReceiveNotification(const PhoneNotification &) override {}
+    void didRemoveNotification(const QString &) override {}
+    void didReceiveScreenshot(const QByteArray &imageData, const QString &fileName) override
+    {
+        screenshots.append({imageData, fileName});
+    }
+    QList<std::pair<QByteArray, QString>> screenshots;
+};
+
 } // namespace
 
 class WebSocketServerTest : public QObject
@@ -75,6 +121,9 @@ private slots:
     void handshakeTimeout();
     void deviceIdentifier_data();
     void deviceIdentifier();
+    void connectionsAreCapped();
+    void everyEndIsCountedOnce();
+    void largeScreenshotArrivesWholeAndIsLoggedShort();
 };
 
 void WebSocketServerTest::startAnnounceAndStop_data()
@@ -392,6 +441,93 @@ void WebSocketServerTest::deviceIdentifier()
     }
     // Stable from then on.
     QCOMPARE(DeviceIdentifier::read(preferences), id);
+}
+
+void WebSocketServerTest::connectionsAreCapped()
+{
+    LogCapture log;
+    ServerFixture f;
+    QVERIFY(f.start());
+    std::vector<std::unique_ptr<Phone>> phones;
+    for (int i = 0; i < WebSocketOptions::maxConnections; ++i) {
+        phones.push_back(std::make_unique<Phone>(f.url()));
+        QVERIFY(phones.back()->waitConnected());
+    }
+    QTRY_COMPARE(f.server.connectionCount(), 16);
+
+    // One more is told to try again later, and is not counted.
+    QTcpSocket extra;
+    QCOMPARE(closeCodeOfRawUpgrade(f.server.listeningPort(), extra), 1013);
+    QTRY_VERIFY(log.contains(
+        QString("Refusing connection from 127.0.0.1:%1: 16 connections are open")
+            .arg(extra.localPort())));
+    extra.abort();
+    QCOMPARE(log.linesStartingWith("New connection from: ").size(), 16);
+    for (const auto &phone : phones)
+        QVERIFY(phone->roundTrip());
+    QCOMPARE(f.server.connectionCount(), 16);
+
+    // A slot that frees up can be taken again.
+    phones.front()->socket.close();
+    QVERIFY(phones.front()->waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 15);
+    Phone again(f.url());
+    QVERIFY(again.waitConnected());
+    QVERIFY(again.roundTrip());
+    QCOMPARE(f.server.connectionCount(), 16);
+}
+
+// Connections that fail and connections that close, one after another: each end is reported
+// and counted once, and the count comes back to zero.
+void WebSocketServerTest::everyEndIsCountedOnce()
+{
+    LogCapture log;
+    ServerFixture f;
+    QVERIFY(f.start());
+    constexpr int rounds = 12;
+    for (int i = 0; i < rounds; ++i) {
+        Phone phone(f.url());
+        QVERIFY(phone.waitConnected());
+        QVERIFY(phone.roundTrip());
+        QCOMPARE(f.server.connectionCount(), 1);
+        if (i % 2 == 0)
+            phone.socket.abort(); // the server sees the connection fail
+        else
+            phone.socket.close();
+        QTRY_COMPARE(f.server.connectionCount(), 0);
+        QTRY_VERIFY(!f.store.wsConnected());
+    }
+    QTRY_COMPARE(log.lines().count("Connection cancelled")
+                     + log.linesStartingWith("Connection failed: ").size(),
+                 rounds);
+    QVERIFY(log.lines().count("Connection cancelled") >= rounds / 2);
+}
+
+// A phone screenshot is tens of MiB: it arrives whole, and its log line stays short.
+void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
+{
+    LogCapture log;
+    ServerFixture f;
+    ScreenshotDelegate delegate;
+    QVERIFY(f.start());
+    f.server.dispatcher().setDelegate(&delegate);
+
+    QByteArray image(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32 *>(image.data()), image.size() / 4);
+    const QString text = R"({"type":"screenshot","fileName":"big.png","imageData":")"
+                         + QString::fromLatin1(image.toBase64()) + R"("})";
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    phone.socket.sendTextMessage(text);
+    QVERIFY(phone.roundTrip());
+
+    QTRY_COMPARE(delegate.screenshots.size(), 1);
+    QCOMPARE(delegate.screenshots.first().second, QString("big.png"));
+    QVERIFY(delegate.screenshots.first().first == image);
+    const QStringList received = log.linesStartingWith("Received message: ");
+    QCOMPARE(received.first(), "Received message: " + text.left(1024)
+                                   + QString("… (%1 bytes)").arg(text.size()));
 }
 
 QTEST_GUILESS_MAIN(WebSocketServerTest)
