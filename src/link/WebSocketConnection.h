@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
+#include <deque>
+#include <variant>
 
 class QWebSocket;
 
@@ -25,6 +29,11 @@ public:
     // and the connection is counted out once. Kept here, on the connection itself, so that
     // nothing about an old connection can ever match a new one.
     bool ended = false;
+
+    // A received message: text, or UTF-8 bytes that came as a binary message.
+    using Message = std::variant<QString, QByteArray>;
+    // Messages waiting to be handled from the event loop, in the order they came.
+    std::deque<Message> waiting;
 
     // Sends one text message.
     void sendText(const QString &text);

@@ -1,5 +1,6 @@
 #include "WebSocketListener.h"
 
+#include "HandshakeGate.h"
 #include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 
@@ -29,12 +30,19 @@ QString endpointText(const QWebSocket &socket)
     return host + QLatin1Char(':') + QString::number(socket.peerPort());
 }
 
-// A value a queued call lets go of while it runs (Qt calls it as const).
-template<typename T>
-struct Held
+// Messages from this size on are handled once Qt has let go of its own copy.
+constexpr qsizetype largeMessageSize = 1024 * 1024;
+
+// The message in UTF-8; a text is let go of as soon as it is converted.
+QByteArray utf8Of(WebSocketConnection::Message &&message)
 {
-    mutable T value;
-};
+    if (QString *text = std::get_if<QString>(&message)) {
+        QByteArray utf8 = text->toUtf8();
+        *text = QString();
+        return utf8;
+    }
+    return std::get<QByteArray>(std::move(message));
+}
 
 // Strictly valid UTF-8 only: no replacement of broken or truncated sequences.
 bool isUtf8(const QByteArray &bytes)
@@ -59,6 +67,11 @@ WebSocketListener::WebSocketListener(WebSocketOptions options,
 
 WebSocketListener::~WebSocketListener()
 {
+    // The WebSockets run over the gate's TCP sockets: they go first.
+    qDeleteAll(findChildren<WebSocketConnection *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<QWebSocket *>(Qt::FindDirectChildrenOnly));
+    delete m_server;
+    delete m_gate;
     m_counters.connections = 0;
     m_counters.listeningPort = 0;
 }
@@ -73,43 +86,47 @@ void WebSocketListener::start()
             QStringLiteral("Warning: Could not create TLS identity, falling back to plain TCP"));
     }
 
-    m_server = new QWebSocketServer(QStringLiteral("Pelorn"),
-                                    identity ? QWebSocketServer::SecureMode
-                                             : QWebSocketServer::NonSecureMode,
-                                    this);
+    std::optional<QSslConfiguration> tls;
     if (identity) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(identity->certificate);
-        tls.setLocalCertificateChain(QList<QSslCertificate>{identity->certificate}
-                                     + identity->chain);
-        tls.setPrivateKey(identity->privateKey);
+        tls = QSslConfiguration::defaultConfiguration();
+        tls->setLocalCertificate(identity->certificate);
+        tls->setLocalCertificateChain(QList<QSslCertificate>{identity->certificate}
+                                      + identity->chain);
+        tls->setPrivateKey(identity->privateKey);
         // Phones present no certificate; every peer is accepted.
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        m_server->setSslConfiguration(tls);
+        tls->setPeerVerifyMode(QSslSocket::VerifyNone);
     }
-    // A socket that never completes the upgrade is dropped instead of held for ever.
+    // The gate takes sockets through TCP and TLS, the WebSocket server does the upgrade. A
+    // socket that never completes them is dropped instead of held for ever.
+    m_gate = new HandshakeGate(tls, m_config.handshakeTimeout, this);
+    m_server = new QWebSocketServer(QStringLiteral("Pelorn"), QWebSocketServer::NonSecureMode,
+                                    this);
     m_server->setHandshakeTimeout(m_config.handshakeTimeout);
 
-    if (!m_server->listen(QHostAddress::Any, m_config.port)) {
-        Log::write(QStringLiteral("Failed to start listener: ") + m_server->errorString());
+    if (!m_gate->listen(QHostAddress::Any, m_config.port)) {
+        Log::write(QStringLiteral("Failed to start listener: ") + m_gate->errorString());
         delete m_server;
         m_server = nullptr;
+        delete m_gate;
+        m_gate = nullptr;
         return;
     }
+    connect(m_gate, &HandshakeGate::socketReady, m_server,
+            [server = m_server](QTcpSocket *socket) { server->handleConnection(socket); });
     connect(m_server, &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket *socket = m_server->nextPendingConnection())
             accept(socket);
     });
-    connect(m_server, &QWebSocketServer::acceptError, this, [this] {
+    connect(m_gate, &QTcpServer::acceptError, this, [this] {
         // The server stops accepting after a fatal accept error.
-        Log::write(QStringLiteral("Listener failed: ") + m_server->errorString());
+        Log::write(QStringLiteral("Listener failed: ") + m_gate->errorString());
         m_counters.listeningPort = 0;
         setServerListening(false);
     });
 
     announce();
 
-    const quint16 port = m_server->serverPort();
+    const quint16 port = m_gate->serverPort();
     m_counters.listeningPort = port;
     // The plain-TCP fallback is never silent: the control interface shows it too.
     setServerListening(true, identity.has_value());
@@ -133,13 +150,15 @@ void WebSocketListener::announce()
         {QStringLiteral("id"), m_config.deviceIdentifier.toUtf8()},
         {QStringLiteral("v"), QByteArrayLiteral("1")},
     };
-    m_announcer->publish(name, type, m_server->serverPort(), txt);
+    m_announcer->publish(name, type, m_gate->serverPort(), txt);
     Log::write(QStringLiteral("Bonjour service published: ") + type + QStringLiteral(" name=")
                + name + QStringLiteral(" id=") + m_config.deviceIdentifier);
 }
 
 void WebSocketListener::accept(QWebSocket *socket)
 {
+    // Its TCP socket has done its handshakes and lives as long as the WebSocket.
+    m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(), socket);
     if (m_connections.size() >= WebSocketOptions::maxConnections) {
         refuse(socket);
         return;
@@ -154,22 +173,12 @@ void WebSocketListener::accept(QWebSocket *socket)
     m_connections.append(connection);
     m_counters.connections = int(m_connections.size());
 
-    // A message is handled from the event loop, after Qt has let go of its own copy: a
-    // screenshot is tens of MiB, and only one copy of it should be alive at a time. Messages
-    // of one connection keep their order.
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) {
                 if (text.isEmpty())
                     return;
                 connection->lastFrameAt = m_config.clock();
-                QMetaObject::invokeMethod(
-                    connection,
-                    [this, connection, held = Held<QString>{text}] {
-                        QByteArray utf8 = held.value.toUtf8();
-                        held.value = QString();
-                        receive(connection, std::move(utf8));
-                    },
-                    Qt::QueuedConnection);
+                arrived(connection, text);
             });
     connect(socket, &QWebSocket::binaryMessageReceived, connection,
             [this, connection](const QByteArray &bytes) {
@@ -177,14 +186,8 @@ void WebSocketListener::accept(QWebSocket *socket)
                     return;
                 // Binary content counts as traffic even when it is not text.
                 connection->lastFrameAt = m_config.clock();
-                if (!isUtf8(bytes))
-                    return;
-                QMetaObject::invokeMethod(
-                    connection,
-                    [this, connection, held = Held<QByteArray>{bytes}] {
-                        receive(connection, std::exchange(held.value, {}));
-                    },
-                    Qt::QueuedConnection);
+                if (isUtf8(bytes))
+                    arrived(connection, bytes);
             });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), connection,
             [this, connection] { onFailed(connection); });
@@ -215,6 +218,34 @@ void WebSocketListener::refuse(QWebSocket *socket)
     socket->close(QWebSocketProtocol::CloseCode(1013), QStringLiteral("try again later"));
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+}
+
+void WebSocketListener::arrived(WebSocketConnection *connection,
+                                WebSocketConnection::Message message)
+{
+    const qsizetype size = std::visit([](const auto &m) { return m.size(); }, message);
+    if (connection->waiting.empty() && size < largeMessageSize) {
+        receive(connection, utf8Of(std::move(message)));
+        return;
+    }
+    // A large message (a screenshot is tens of MiB) is handled from the event loop, once Qt
+    // has let go of its own copy, so that only one copy is alive at a time. The messages
+    // after it wait behind it.
+    connection->waiting.push_back(std::move(message));
+    if (connection->waiting.size() == 1) {
+        QMetaObject::invokeMethod(
+            connection, [this, connection] { receiveWaiting(connection); },
+            Qt::QueuedConnection);
+    }
+}
+
+void WebSocketListener::receiveWaiting(WebSocketConnection *connection)
+{
+    while (!connection->waiting.empty()) {
+        WebSocketConnection::Message message = std::move(connection->waiting.front());
+        connection->waiting.pop_front();
+        receive(connection, utf8Of(std::move(message)));
+    }
 }
 
 void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8)
@@ -295,11 +326,10 @@ void WebSocketListener::stop()
         m_announcer->withdraw();
         m_announcer.reset();
     }
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    // The gate and the WebSocket server stay until the end: the connections' close
+    // frames still travel over the gate's sockets.
+    if (m_gate)
+        m_gate->close();
     m_counters.listeningPort = 0;
     // The close frames leave as the event loop runs; the list is empty at once.
     const QList<WebSocketConnection *> closing = std::exchange(m_connections, {});

@@ -124,6 +124,8 @@ private slots:
     void connectionsAreCapped();
     void everyEndIsCountedOnce();
     void largeScreenshotArrivesWholeAndIsLoggedShort();
+    void idleSocketsFromOneAddressDoNotLockOthersOut_data();
+    void idleSocketsFromOneAddressDoNotLockOthersOut();
 };
 
 void WebSocketServerTest::startAnnounceAndStop_data()
@@ -528,6 +530,66 @@ void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
     const QStringList received = log.linesStartingWith("Received message: ");
     QCOMPARE(received.first(), "Received message: " + text.left(1024)
                                    + QString("… (%1 bytes)").arg(text.size()));
+}
+
+void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut_data()
+{
+    startAnnounceAndStop_data();
+}
+
+// A device on the network opens socket after socket and never starts a handshake. It keeps a
+// few places; the phone, from another address, still connects and is answered at once.
+void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut()
+{
+    QFETCH(bool, tls);
+    LogCapture log;
+    ServerFixture f(modeOf(tls));
+    // Far longer than the test: the idle sockets are never dropped for taking too long.
+    f.server.setHandshakeTimeout(10min);
+    QVERIFY(f.start());
+
+    const QHostAddress other(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(other));
+        socket->connectToHost(QHostAddress::LocalHost, f.server.listeningPort());
+        QVERIFY(socket->waitForConnected(20'000));
+        idle.push_back(std::move(socket));
+    }
+    // Beyond the first few, the server sends them away.
+    const auto open = [&idle] {
+        return std::count_if(idle.cbegin(), idle.cend(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
+    };
+    QTRY_COMPARE(open(), 4);
+    QVERIFY(log.contains("Refusing connection from 127.0.0.2: too many connections from "
+                         "there still in their handshake"));
+
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    QVERIFY(phone.roundTrip());
+    QCOMPARE(f.server.connectionCount(), 1);
+    QCOMPARE(open(), 4);
+
+    // Places are given back when sockets go: that address has its few again.
+    const QString refused = "Refusing connection from 127.0.0.2: too many connections from "
+                            "there still in their handshake";
+    const qsizetype refusals = log.lines().count(refused);
+    QCOMPARE(refusals, 96);
+    idle.clear();
+    QVERIFY(phone.roundTrip());
+    for (int i = 0; i < 4; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(other));
+        socket->connectToHost(QHostAddress::LocalHost, f.server.listeningPort());
+        QVERIFY(socket->waitForConnected(20'000));
+        idle.push_back(std::move(socket));
+    }
+    QVERIFY(phone.roundTrip());
+    QCOMPARE(open(), 4);
+    QCOMPARE(log.lines().count(refused), refusals);
 }
 
 QTEST_GUILESS_MAIN(WebSocketServerTest)
