@@ -72,7 +72,7 @@ idle=$(field VmRSS)
 echo 5 > "/proc/$pid/clear_refs"
 # The phone gives up waiting for an answer after ten seconds; the desktop carries on.
 "$phone" screenshot "$work/shot.png" > /dev/null 2>&1 || true
-waitfor "Screenshot saved to $work/pictures/Pelorn/shot.png"
+waitfor "/Pelorn/shot.png"
 sleep 1
 peak=$(field VmHWM)
 after=$(field VmRSS)
