@@ -23,7 +23,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Transport READ transport)
     Q_PROPERTY(bool ServerListening READ serverListening)
     Q_PROPERTY(bool Encrypted READ encrypted)
-    Q_PROPERTY(int BatteryLevel READ batteryLevel)
+    Q_PROPERTY(qlonglong BatteryLevel READ batteryLevel)
     Q_PROPERTY(bool Charging READ charging)
     Q_PROPERTY(qlonglong UnreadCount READ unreadCount)
     Q_PROPERTY(QString CallState READ callState)
@@ -39,6 +39,9 @@ public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
+    // The error of a method whose message to the phone no link could carry.
+    static inline const QString noPhoneError =
+        QStringLiteral("app.pelorn.Pelorn.Error.NoPhoneConnected");
 
     explicit ControlService(AppDelegate &app, QObject *parent = nullptr);
     ~ControlService() override;
@@ -57,7 +60,7 @@ public:
     QString transport() const;
     bool serverListening() const;
     bool encrypted() const;
-    int batteryLevel() const; // -1 while unknown
+    qlonglong batteryLevel() const; // -1 while unknown
     bool charging() const;
     qlonglong unreadCount() const;
     QString callState() const; // empty while there is none
@@ -91,6 +94,7 @@ private slots:
     void scheduleAnnounce();
 
 private:
+    void reportUnsent(bool sent);
     QVariantMap snapshot() const;
     void announce();
 
