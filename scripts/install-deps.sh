@@ -16,9 +16,12 @@ PACKAGES=(
     # runtime
     openssl dbus dbus-daemon
     # test tools
-    python3-websockets python3-dbus python3-gi python3-dbusmock
+    python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
 )
+
+# Long-run targets (fuzzing) name the extra packages they need.
+PACKAGES+=("$@")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
