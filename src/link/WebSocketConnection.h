@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <variant>
 
 class QWebSocket;
 
@@ -29,6 +30,11 @@ public:
 
     // The last received message with content; the moment of acceptance until then.
     TimePoint lastFrameAt;
+    // The end (failure or close) was reported: a socket may report both, in either order,
+    // and the connection is counted out once. Kept here, on the connection itself, so that
+    // nothing about an old connection can ever match a new one.
+    bool ended = false;
+
     // Names the connection to the approvals on the main thread.
     quint64 id = 0;
     // The peer's address as the approvals know it.
@@ -40,6 +46,11 @@ public:
     bool refused = false;
     // Whether dropping held messages has been logged.
     bool heldDropLogged = false;
+
+    // A received message: text, or UTF-8 bytes that came as a binary message.
+    using Message = std::variant<QString, QByteArray>;
+    // Messages waiting to be handled from the event loop, in the order they came.
+    std::deque<Message> waiting;
 
     // Sends one text message.
     void sendText(const QString &text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WebSocketConnection.h"
 #include "WebSocketOptions.h"
 
 #include <QByteArray>
@@ -13,12 +14,12 @@
 #include <functional>
 #include <memory>
 
+class HandshakeGate;
 class MessageDispatcher;
 class PeerApprovals;
 class QWebSocket;
 class QWebSocketServer;
 class ServiceAnnouncer;
-class WebSocketConnection;
 
 // What the main thread may read while the server's thread changes it.
 struct WebSocketServerCounters
@@ -50,15 +51,18 @@ public:
     void closeStaleConnections(double idleThreshold);
     // The approvals' verdicts: these connections are the phone / are closed (policy).
     void admit(const QList<quint64> &ids);
-    void refuse(const QList<quint64> &ids);
+    void refuseConnections(const QList<quint64> &ids);
 
 private:
     void accept(QWebSocket *socket);
-    void receive(WebSocketConnection *connection, const QString &text);
-    void dispatch(WebSocketConnection *connection, const QString &text, const QByteArray &utf8);
+    void refuse(QWebSocket *socket);
+    void arrived(WebSocketConnection *connection, WebSocketConnection::Message message);
+    void receiveWaiting(WebSocketConnection *connection);
+    void receive(WebSocketConnection *connection, QByteArray utf8);
+    void dispatch(WebSocketConnection *connection, QByteArray utf8);
     // A message from a connection that is not admitted yet: a ping is answered, anything
     // else is kept for later.
-    void holdOrAnswer(WebSocketConnection *connection, const QByteArray &utf8);
+    void holdOrAnswer(WebSocketConnection *connection, QByteArray utf8);
     // Publishes the number of admitted connections and the store's WebSocket flag.
     void updateAdmittedCount();
     void tellApprovals(std::function<void(PeerApprovals &)> call) const;
@@ -66,16 +70,17 @@ private:
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
     void announce();
-    void setServerListening(bool listening);
+    // Not listening is never encrypted.
+    void setServerListening(bool listening, bool encrypted = false);
     void setWebSocketConnected(bool connected);
 
     WebSocketOptions m_config;
     const std::shared_ptr<const MessageDispatcher> m_dispatcher;
     WebSocketServerCounters &m_counters;
+    HandshakeGate *m_gate = nullptr;
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
-    QList<WebSocketConnection *> m_failed;
     // Only dereferenced on the main thread.
     QPointer<PeerApprovals> m_approvals;
     bool m_gated = false;

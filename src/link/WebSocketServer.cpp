@@ -45,7 +45,8 @@ void WebSocketServer::start(NotificationStore *store)
     if (m_approvals) {
         // Queued: the verdicts are carried out on the server's thread.
         connect(m_approvals, &PeerApprovals::admitted, m_listener, &WebSocketListener::admit);
-        connect(m_approvals, &PeerApprovals::refused, m_listener, &WebSocketListener::refuse);
+        connect(m_approvals, &PeerApprovals::refused, m_listener,
+                &WebSocketListener::refuseConnections);
     }
     connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("com.pelorn.websocket"));
