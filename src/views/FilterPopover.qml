@@ -21,12 +21,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
-    background: Rectangle {
-        radius: 10
-        color: Theme.windowBackground
-        border.width: 1
-        border.color: Theme.hairline
-    }
+    background: PopupBackground {}
     contentItem: FilterSettingsView {
         apps: root.apps
     }

@@ -80,10 +80,7 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical: ScrollBar {
-                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn
-                                                        : ScrollBar.AsNeeded
-            }
+            ScrollBar.vertical: ThinScrollBar {}
 
             delegate: Item {
                 id: appRow
@@ -94,7 +91,7 @@ Item {
                 required property color accentColor
 
                 objectName: "app:" + appPackage
-                width: ListView.view.width - 12
+                width: ListView.view.width - 8
                 implicitHeight: rowLayout.implicitHeight + 8
 
                 RowLayout {
@@ -123,11 +120,9 @@ Item {
                         maximumLineCount: 1
                         Layout.fillWidth: true
                     }
-                    Switch {
+                    SmallSwitch {
                         objectName: "appSwitch"
                         checked: appRow.shown
-                        padding: 0
-                        scale: 0.8
                         Accessible.name: "Show " + appRow.appName + " notifications"
                         onToggled: root.apps.toggle(appRow.appPackage)
                     }

@@ -6,7 +6,14 @@
 
 GroupsModel::GroupsModel(QObject *parent)
     : KeyedListModel(parent)
-{}
+{
+    m_ageTimer.setInterval(std::chrono::minutes(1));
+    connect(&m_ageTimer, &QTimer::timeout, this, [this] {
+        for (const GroupRowData &row : rows())
+            row.model->refreshAges();
+    });
+    m_ageTimer.start();
+}
 
 GroupsModel::~GroupsModel() = default;
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class NotificationStore;
@@ -74,4 +75,6 @@ private:
     QPointer<NotificationStore> m_store;
     QSet<QString> m_pinnedIds;
     QStringList m_keys;
+    // Ages ("5m ago") are read anew once a minute, while the list is on screen or not.
+    QTimer m_ageTimer;
 };

@@ -45,15 +45,17 @@ Item {
         activeFocusOnTab: false
         reuseItems: false
 
-        ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-        }
+        ScrollBar.vertical: ThinScrollBar {}
 
         header: Loader {
             width: list.width
             active: root.screenshots.totalCount > 0
             visible: active
             height: active && item ? item.implicitHeight + (root.floating ? 6 : 2) : 0
+            // A section that appears above the groups would otherwise open out of sight,
+            // above the top of the list.
+            onActiveChanged: if (active)
+                                 Qt.callLater(list.positionViewAtBeginning)
             sourceComponent: ScreenshotsSection {
                 objectName: "screenshotsSection"
                 x: root.floating ? 12 : 8

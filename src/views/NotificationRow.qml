@@ -283,13 +283,13 @@ Item {
         Item {
             objectName: "pinMarker"
             visible: root.isPinned && !root.hovered
-            implicitHeight: 6
+            implicitHeight: 8
             Layout.fillWidth: true
 
             Icon {
                 anchors.right: parent.right
                 anchors.rightMargin: -4
-                y: -6
+                y: -4
                 name: "pin.fill"
                 size: 8
                 color: SystemColors.orange

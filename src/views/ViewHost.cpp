@@ -99,7 +99,7 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
             properties.insert(name, initialProperties.value(name).toString());
         }
     } else {
-        properties.insert(QStringLiteral("store"), QVariant::fromValue(d->store));
+        properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject *>(d->store));
         properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(d->contentViewModel));
         properties.insert(QStringLiteral("actions"), QVariant::fromValue(d->actions));
         if (content == Content::floating) {
@@ -123,15 +123,13 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
     QQuickItem *parent = window->contentItem();
     item->setParentItem(parent);
     item->setParent(parent);
-    item->setSize(parent->size());
+    // Fills the window and follows its size. The window's own size counts: its content item
+    // learns it only once the window is shown.
+    item->setSize(window->size());
     component->completeCreate();
-
-    // Fills the window and follows its size.
-    connect(parent, &QQuickItem::widthChanged, item, [item, parent] {
-        item->setWidth(parent->width());
-    });
-    connect(parent, &QQuickItem::heightChanged, item, [item, parent] {
-        item->setHeight(parent->height());
+    connect(window, &QWindow::widthChanged, item, [item](int width) { item->setWidth(width); });
+    connect(window, &QWindow::heightChanged, item, [item](int height) {
+        item->setHeight(height);
     });
     return item;
 }

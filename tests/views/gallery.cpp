@@ -119,8 +119,22 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Scrolls the list so that the named row shows near its top.
+void reveal(QQuickItem &root, const QString &name)
+{
+    QQuickItem *list = findItem(&root, "notificationList");
+    QQuickItem *item = findItem(&root, name);
+    if (!list || !item)
+        return;
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+    list->setProperty("contentY", y - 36);
+    QTest::qWait(50);
+}
+
 void hover(QQuickWindow &window, QQuickItem &root, const QString &name)
 {
+    reveal(root, name);
     if (QQuickItem *item = findItem(&root, name)) {
         const QPointF centre = item->mapToScene(QPointF(item->width() * 0.6, 20));
         QTest::mouseMove(&window, centre.toPoint());
@@ -150,7 +164,8 @@ QList<Scene> scenes()
     list.append({"panel-replying", ViewHost::Content::panel, {380, 460},
                  [](StoreFixture &f, WindowSettings &) { threeApps(f); },
                  {{"replyNotificationId", "c2"}},
-                 [](QQuickWindow &w, QQuickItem &) {
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     reveal(r, "row:c2");
                      for (const char c : QByteArray("On my way!"))
                          QTest::keyClick(&w, c);
                  }});

@@ -9,6 +9,8 @@ TestCase {
 
     name: "Smoke"
     when: windowShown
+    // The test case is the window's root: its children must show to be clicked.
+    visible: true
     width: 600
     height: 800
 
