@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "ControlService.h"
+#include "NotificationPopups.h"
 #include "ScreenshotSaver.h"
 
 #include "link/OutgoingMessage.h"
@@ -35,6 +36,21 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_findPhoneTimer.setSingleShot(true);
     m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
     connect(&m_findPhoneTimer, &QTimer::timeout, this, &AppDelegate::onFindPhoneTimeout);
+
+    if (m_services.notifier) {
+        // The popups' buttons run the panel's own handlers: one way to the phone.
+        NotificationPopups::Handlers handlers;
+        handlers.showPanel = [this](const QString &groupKey, const QString &replyId) {
+            showPanel(groupKey, replyId);
+        };
+        handlers.dismiss = [this](const QString &id) { dismissNotification(id); };
+        handlers.executeAction = [this](const QString &id, const NotificationAction &action,
+                                        const std::optional<QString> &replyText) {
+            executeAction(id, action, replyText);
+        };
+        m_popups = std::make_unique<NotificationPopups>(*m_services.notifier,
+                                                        std::move(handlers));
+    }
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -89,6 +105,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_store = std::make_unique<NotificationStore>(m_preferences);
+    if (m_popups)
+        m_popups->setStore(m_store.get());
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();
     if (m_control)
@@ -119,72 +137,99 @@ void AppDelegate::applicationWillTerminate()
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void AppDelegate::sendToPhone(const OutgoingMessage &message)
+bool AppDelegate::sendToPhone(const OutgoingMessage &message)
 {
-    if (!m_links)
-        return;
-    if (m_links->hasWebSocketConnection())
-        m_links->sendOverWebSocket(message);
-    else if (m_links->hasBluetooth())
-        m_links->sendOverBluetooth(message);
+    bool sent = false;
+    if (m_links) {
+        if (m_links->hasWebSocketConnection())
+            sent = m_links->sendOverWebSocket(message);
+        else if (m_links->hasBluetooth())
+            sent = m_links->sendOverBluetooth(message);
+    }
+    if (!sent)
+        Log::write(QStringLiteral("No phone connected, message not sent: ") + message.type);
+    return sent;
 }
 
-void AppDelegate::dismissNotification(const QString &id)
+bool AppDelegate::dismissNotification(const QString &id)
 {
     if (m_store)
         m_store->removeNotification(id);
+    closePopups({id});
     // Sub-notifications exist on this side only; the phone has nothing to dismiss.
     if (id.contains(QLatin1String("_sub_")))
-        return;
-    sendToPhone(dismissMessage(id));
+        return true;
+    return sendToPhone(dismissMessage(id));
 }
 
-void AppDelegate::clearAllNotifications()
+bool AppDelegate::clearAllNotifications()
 {
     if (!m_store)
-        return;
+        return true;
     QStringList ids;
     for (const PhoneNotification &n : m_store->notifications()) {
         if (!m_store->pinnedIds().contains(n.id))
             ids.append(n.id);
     }
     m_store->clearAll();
-    for (const QString &id : std::as_const(ids))
-        sendToPhone(dismissMessage(id));
+    closePopups(ids);
+    return sendDismissals(ids);
 }
 
-void AppDelegate::clearApp(const QString &appPackage)
+bool AppDelegate::clearApp(const QString &appPackage)
 {
     if (!m_store)
-        return;
+        return true;
     const QStringList ids = m_store->removeNotifications(appPackage);
-    for (const QString &id : ids)
-        sendToPhone(dismissMessage(id));
+    closePopups(ids);
+    return sendDismissals(ids);
 }
 
-void AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
+void AppDelegate::closePopups(const QStringList &ids)
+{
+    // A popup of a dismissed notification would only offer dead buttons.
+    if (!m_popups)
+        return;
+    for (const QString &id : ids)
+        m_popups->close(id);
+}
+
+bool AppDelegate::sendDismissals(const QStringList &ids)
+{
+    // Without a link the first failure says it all; the rest would only repeat the line.
+    for (const QString &id : ids) {
+        if (!sendToPhone(dismissMessage(id)))
+            return false;
+    }
+    return true;
+}
+
+bool AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
                                 const std::optional<QString> &replyText)
 {
     Log::write(QStringLiteral("Executing action: ") + action.label
                + QStringLiteral(" on notification: ") + notificationId
                + QStringLiteral(", reply: ") + replyText.value_or(QStringLiteral("none")));
-    sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
+    return sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
 }
 
-void AppDelegate::findPhone()
+bool AppDelegate::findPhone()
 {
+    // Only a phone that was asked can ring; without one nothing claims it does.
+    if (!sendToPhone(plainMessage(QStringLiteral("find_phone"))))
+        return false;
     if (m_store)
         m_store->setFindingPhone(true);
-    sendToPhone(plainMessage(QStringLiteral("find_phone")));
     m_findPhoneTimer.start();
+    return true;
 }
 
-void AppDelegate::stopFindPhone()
+bool AppDelegate::stopFindPhone()
 {
     m_findPhoneTimer.stop();
     if (m_store)
         m_store->setFindingPhone(false);
-    sendToPhone(plainMessage(QStringLiteral("stop_find_phone")));
+    return sendToPhone(plainMessage(QStringLiteral("stop_find_phone")));
 }
 
 void AppDelegate::onFindPhoneTimeout()
@@ -205,14 +250,14 @@ void AppDelegate::togglePin(const QString &id)
         m_store->togglePinned(id);
 }
 
-void AppDelegate::acceptCall()
+bool AppDelegate::acceptCall()
 {
-    sendToPhone(plainMessage(QStringLiteral("accept_call")));
+    return sendToPhone(plainMessage(QStringLiteral("accept_call")));
 }
 
-void AppDelegate::rejectCall()
+bool AppDelegate::rejectCall()
 {
-    sendToPhone(plainMessage(QStringLiteral("reject_call")));
+    return sendToPhone(plainMessage(QStringLiteral("reject_call")));
 }
 
 void AppDelegate::dismissMissedCall()
@@ -254,19 +299,15 @@ void AppDelegate::handleURL(const QString &text)
 
 void AppDelegate::postSystemNotification(const PhoneNotification &notification)
 {
-    if (isPelornWindowVisible() || !m_services.notifier)
+    if (isPelornWindowVisible() || !m_popups)
         return;
-    const QString body = notification.title.isEmpty()
-                             ? notification.text
-                             : notification.title + QStringLiteral(": ") + notification.text;
-    m_services.notifier->post(notification.id, notification.appName, body,
-                              [](const std::optional<QString> &error) {
-                                  if (error) {
-                                      Log::write(QStringLiteral("Failed to schedule "
-                                                                "notification: ")
-                                                 + *error);
-                                  }
-                              });
+    // An app hidden in the filter stays quiet: listed in the store, but no popup, no sound.
+    if (m_store && m_store->blockedApps().contains(notification.appPackage))
+        return;
+    m_popups->post(notification, [](const std::optional<QString> &error) {
+        if (error)
+            Log::write(QStringLiteral("Failed to schedule notification: ") + *error);
+    });
 }
 
 void AppDelegate::showPanel(const QString &, const QString &)
@@ -285,9 +326,9 @@ void AppDelegate::didReceiveNotification(const PhoneNotification &notification)
     postSystemNotification(notification);
 }
 
-void AppDelegate::didRemoveNotification(const QString &)
+void AppDelegate::didRemoveNotification(const QString &id)
 {
-    // The desktop notification stays: it is the desktop's to expire.
+    closePopups({id});
 }
 
 void AppDelegate::didReceiveScreenshot(const QByteArray &imageData, const QString &fileName)

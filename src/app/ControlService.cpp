@@ -151,11 +151,11 @@ bool ControlService::serverListening() const
     return m_store && m_store->isServerListening();
 }
 
-int ControlService::batteryLevel() const
+qlonglong ControlService::batteryLevel() const
 {
     if (!m_store || !m_store->batteryLevel())
         return -1;
-    return int(*m_store->batteryLevel());
+    return *m_store->batteryLevel();
 }
 
 bool ControlService::charging() const
@@ -239,19 +239,26 @@ QStringList ControlService::blockedApps() const
     return m_store ? m_store->blockedAppList() : QStringList();
 }
 
+void ControlService::reportUnsent(bool sent)
+{
+    // A caller must not take a message that went nowhere for one the phone has.
+    if (!sent && calledFromDBus())
+        sendErrorReply(noPhoneError, QStringLiteral("no phone connected"));
+}
+
 void ControlService::Dismiss(const QString &id)
 {
-    m_app.dismissNotification(id);
+    reportUnsent(m_app.dismissNotification(id));
 }
 
 void ControlService::ClearAll()
 {
-    m_app.clearAllNotifications();
+    reportUnsent(m_app.clearAllNotifications());
 }
 
 void ControlService::ClearApp(const QString &appPackage)
 {
-    m_app.clearApp(appPackage);
+    reportUnsent(m_app.clearApp(appPackage));
 }
 
 void ControlService::ExecuteAction(const QString &notificationId, const QString &actionId,
@@ -267,9 +274,9 @@ void ControlService::ExecuteAction(const QString &notificationId, const QString 
                 continue;
             for (const NotificationAction &action : n.actions) {
                 if (action.id == wantedAction) {
-                    m_app.executeAction(n.id, action,
-                                        replyText.isEmpty() ? std::nullopt
-                                                            : std::optional(replyText));
+                    reportUnsent(m_app.executeAction(
+                        n.id, action,
+                        replyText.isEmpty() ? std::nullopt : std::optional(replyText)));
                     return;
                 }
             }
@@ -284,12 +291,12 @@ void ControlService::ExecuteAction(const QString &notificationId, const QString 
 
 void ControlService::FindPhone()
 {
-    m_app.findPhone();
+    reportUnsent(m_app.findPhone());
 }
 
 void ControlService::StopFindPhone()
 {
-    m_app.stopFindPhone();
+    reportUnsent(m_app.stopFindPhone());
 }
 
 void ControlService::TogglePin(const QString &id)
@@ -306,12 +313,12 @@ void ControlService::ToggleBlockedApp(const QString &appPackage)
 
 void ControlService::AcceptCall()
 {
-    m_app.acceptCall();
+    reportUnsent(m_app.acceptCall());
 }
 
 void ControlService::RejectCall()
 {
-    m_app.rejectCall();
+    reportUnsent(m_app.rejectCall());
 }
 
 void ControlService::DismissMissedCall()

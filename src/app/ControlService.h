@@ -22,7 +22,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(bool Connected READ connected)
     Q_PROPERTY(QString Transport READ transport)
     Q_PROPERTY(bool ServerListening READ serverListening)
-    Q_PROPERTY(int BatteryLevel READ batteryLevel)
+    Q_PROPERTY(qlonglong BatteryLevel READ batteryLevel)
     Q_PROPERTY(bool Charging READ charging)
     Q_PROPERTY(qlonglong UnreadCount READ unreadCount)
     Q_PROPERTY(QString CallState READ callState)
@@ -38,6 +38,9 @@ public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
+    // The error of a method whose message to the phone no link could carry.
+    static inline const QString noPhoneError =
+        QStringLiteral("app.pelorn.Pelorn.Error.NoPhoneConnected");
 
     explicit ControlService(AppDelegate &app, QObject *parent = nullptr);
     ~ControlService() override;
@@ -55,7 +58,7 @@ public:
     bool connected() const;
     QString transport() const;
     bool serverListening() const;
-    int batteryLevel() const; // -1 while unknown
+    qlonglong batteryLevel() const; // -1 while unknown
     bool charging() const;
     qlonglong unreadCount() const;
     QString callState() const; // empty while there is none
@@ -89,6 +92,7 @@ private slots:
     void scheduleAnnounce();
 
 private:
+    void reportUnsent(bool sent);
     QVariantMap snapshot() const;
     void announce();
 
