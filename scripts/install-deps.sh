@@ -23,6 +23,9 @@ PACKAGES=(
     avahi-daemon avahi-utils iproute2 zbar-tools
 )
 
+# Long-run targets (fuzzing) name the extra packages they need.
+PACKAGES+=("$@")
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
