@@ -51,13 +51,22 @@ public:
     HandedOver &operator=(const HandedOver &) = delete;
     ~HandedOver() { handOffAcquire(this); }
 
+    // Whoever destroys the function afterwards (the queue's thread, or the poster's when the
+    // call finished first) comes after the call too.
     decltype(auto) operator()()
     {
         handOffAcquire(this);
+        const ReleaseOnExit releaseAfterCall{this};
         return m_function();
     }
 
 private:
+    struct ReleaseOnExit
+    {
+        const void *at;
+        ~ReleaseOnExit() { handOffRelease(at); }
+    };
+
     Function m_function;
 };
 
