@@ -3,6 +3,7 @@
 #include "DeviceIdentifier.h"
 #include "WebSocketListener.h"
 
+#include "platform/HandOff.h"
 #include "store/PeerApprovals.h"
 
 WebSocketServer::WebSocketServer(Preferences &preferences,
@@ -67,7 +68,8 @@ void WebSocketServer::send(const OutgoingMessage &message)
     if (!text || !m_listener)
         return;
     QMetaObject::invokeMethod(
-        m_listener, [listener = m_listener, text = *text] { listener->sendToAll(text); },
+        m_listener,
+        handedOver([listener = m_listener, text = *text] { listener->sendToAll(text); }),
         Qt::QueuedConnection);
 }
 
@@ -97,6 +99,8 @@ void WebSocketServer::closeStaleConnections(double idleThreshold)
         return;
     QMetaObject::invokeMethod(
         m_listener,
-        [listener = m_listener, idleThreshold] { listener->closeStaleConnections(idleThreshold); },
+        handedOver([listener = m_listener, idleThreshold] {
+            listener->closeStaleConnections(idleThreshold);
+        }),
         Qt::QueuedConnection);
 }
