@@ -16,6 +16,8 @@ Item {
     required property WindowSettings windowSettings
     property string openGroupKey
     property string replyNotificationId
+    // Devices waiting for the user's answer.
+    property QtObject peerApprovals: null
 
     property bool showFilterSettings: false
     readonly property alias groups: groupsModel
@@ -65,6 +67,11 @@ Item {
             objectName: "callBanner"
             store: root.store
             actions: root.actions
+            Layout.fillWidth: true
+        }
+        PeerRequests {
+            objectName: "peerRequests"
+            peerApprovals: root.peerApprovals
             Layout.fillWidth: true
         }
 

@@ -14,6 +14,9 @@ Item {
     // The group that starts open, and the row whose reply field starts open.
     property string openGroupKey
     property string replyNotificationId
+    // Devices waiting for the user's answer; while the pairing screen is on screen a device
+    // that connects is taken as the phone being paired.
+    property QtObject peerApprovals: null
 
     property bool showFilterSettings: false
     readonly property alias groups: groupsModel
@@ -71,8 +74,15 @@ Item {
         Divider {
             Layout.fillWidth: true
         }
+        PeerRequests {
+            objectName: "peerRequests"
+            peerApprovals: root.peerApprovals
+            Layout.fillWidth: true
+        }
 
         PairingScreen {
+            id: pairingScreen
+
             objectName: "pairingScreen"
             visible: !root.store.isPhoneConnected
             viewModel: root.viewModel
@@ -112,6 +122,17 @@ Item {
             Layout.fillWidth: true
         }
     }
+
+    // The code on screen is what pairs a phone: it counts only while a window shows it.
+    readonly property bool pairingScreenShown: pairingScreen.visible
+                                               && root.Window.window !== null
+                                               && root.Window.window.visible
+    onPairingScreenShownChanged: if (peerApprovals)
+                                     peerApprovals.pairingScreenVisible = pairingScreenShown
+    Component.onCompleted: if (peerApprovals)
+                               peerApprovals.pairingScreenVisible = pairingScreenShown
+    Component.onDestruction: if (peerApprovals)
+                                 peerApprovals.pairingScreenVisible = false
 
     Loader {
         active: root.showFilterSettings

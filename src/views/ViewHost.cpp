@@ -8,6 +8,7 @@
 #include "store/NotificationStore.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -28,6 +29,7 @@ struct ViewHost::Private
     WindowSettings *windowSettings;
     std::unique_ptr<QQmlEngine> engine;
     std::array<QQmlComponent *, 3> components{};
+    QPointer<QObject> peerApprovals;
 };
 
 ViewHost::ViewHost(NotificationStore *store, ContentViewModel *contentViewModel,
@@ -102,6 +104,8 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
         properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject *>(d->store));
         properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(d->contentViewModel));
         properties.insert(QStringLiteral("actions"), QVariant::fromValue(d->actions));
+        properties.insert(QStringLiteral("peerApprovals"),
+                          QVariant::fromValue<QObject *>(d->peerApprovals.data()));
         if (content == Content::floating) {
             properties.insert(QStringLiteral("windowSettings"),
                               QVariant::fromValue(d->windowSettings));
@@ -132,6 +136,11 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
         item->setHeight(height);
     });
     return item;
+}
+
+void ViewHost::setPeerApprovals(QObject *peerApprovals)
+{
+    d->peerApprovals = peerApprovals;
 }
 
 QQmlEngine *ViewHost::engine() const

@@ -47,6 +47,11 @@ public:
     // Created on the first createContent().
     QQmlEngine *engine() const;
 
+    // The devices waiting to be let in (a PeerApprovals). The panel and the floating content
+    // show their requests, and the panel tells it while the pairing screen is on screen.
+    // Takes effect for content created afterwards.
+    void setPeerApprovals(QObject *peerApprovals);
+
     // What an engine needs for the views: their types, their import path and the image
     // providers (QR code of `contentViewModel`, which may be null; the application icon).
     // Tests and tools that host the views in an engine of their own call it.

@@ -29,6 +29,17 @@ TestCase {
             height: 460
         }
     }
+    Component {
+        id: approvalsComponent
+        // Stands in for the shell's PeerApprovals and records the answers.
+        QtObject {
+            property var pendingPeers: []
+            property bool pairingScreenVisible: false
+            property var answers: []
+            function approve(address) { answers = answers.concat(["allow " + address]) }
+            function deny(address) { answers = answers.concat(["deny " + address]) }
+        }
+    }
     // Stores outlive the views made from them: they are only freed with the test engine.
     QtObject {
         id: keeper
@@ -381,5 +392,45 @@ TestCase {
             }
         }
         verify(panel.groups.count > 100)
+    }
+
+    function test_peerRequestsAnsweredFromThePanel() {
+        const approvals = approvalsComponent.createObject(keeper)
+        const panel = makePanel({ peerApprovals: approvals })
+        fixture.setConnected(true)
+        const requests = item(panel, "peerRequests")
+        verify(!requests.visible)
+
+        approvals.pendingPeers = ["192.0.2.4", "2001:db8::9"]
+        tryCompare(requests, "visible", true)
+        const rows = findChild(requests, "peerRequestRows")
+        compare(rows.count, 2)
+        compare(findChild(rows.itemAt(0), "peerRequestText").text,
+                "A device at 192.0.2.4 wants to connect")
+        compare(findChild(rows.itemAt(1), "peerRequestText").text,
+                "A device at 2001:db8::9 wants to connect")
+
+        // The rows stack once the layout has run.
+        tryVerify(() => rows.itemAt(1).y >= rows.itemAt(0).y + rows.itemAt(0).height)
+        mouseClick(findChild(rows.itemAt(0), "allowPeer"))
+        mouseClick(findChild(rows.itemAt(1), "denyPeer"))
+        compare(approvals.answers, ["allow 192.0.2.4", "deny 2001:db8::9"])
+
+        approvals.pendingPeers = []
+        tryCompare(requests, "visible", false)
+    }
+
+    // Only the code on screen pairs: the flag follows the pairing screen and ends with it.
+    function test_pairingScreenTellsTheApprovals() {
+        const approvals = approvalsComponent.createObject(keeper)
+        const panel = makePanel({ peerApprovals: approvals })
+        fixture.setConnected(false)
+        tryCompare(approvals, "pairingScreenVisible", true)
+        fixture.setConnected(true)
+        tryCompare(approvals, "pairingScreenVisible", false)
+        fixture.setConnected(false)
+        tryCompare(approvals, "pairingScreenVisible", true)
+        panel.destroy()
+        tryCompare(approvals, "pairingScreenVisible", false)
     }
 }
