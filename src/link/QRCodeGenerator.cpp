@@ -71,7 +71,7 @@ QImage generateQRCode(const QString &host, quint16 port, qreal size, Preferences
     const QString deviceId = DeviceIdentifier::read(preferences);
     QString name = computerDisplayName();
     if (name.isEmpty())
-        name = QStringLiteral("Mac");
+        name = QStringLiteral("Computer");
     return generateQRCode(host, port, size, deviceId, name);
 }
 

@@ -20,7 +20,7 @@ QImage generateQRCode(const QString &host, quint16 port, qreal size, const QStri
                       const QString &name);
 
 // The same for this computer: its device identifier (created in `preferences` on first use)
-// and its name ("Mac" when it has none). Reads `preferences`: call it where they are used.
+// and its name ("Computer" when it has none). Reads `preferences`: call it where they are used.
 QImage generateQRCode(const QString &host, quint16 port, qreal size, Preferences &preferences);
 
 } // namespace QRCodeGenerator

@@ -147,7 +147,7 @@ void WebSocketListener::announce()
         return;
     QString name = computerDisplayName();
     if (name.isEmpty())
-        name = QStringLiteral("Pelorn Mac");
+        name = QStringLiteral("Pelorn Computer");
     const QString type = QStringLiteral("_pelornws._tcp");
     const ServiceAnnouncer::TxtRecord txt = {
         {QStringLiteral("id"), m_config.deviceIdentifier.toUtf8()},

@@ -61,7 +61,7 @@ void ContentViewModel::refresh()
         pairing.localIP = sources.localIPAddress().value_or(QStringLiteral("Not found"));
         QString name = sources.computerName();
         if (name.isEmpty())
-            name = QStringLiteral("Mac");
+            name = QStringLiteral("Computer");
         pairing.qrCodeImage = QRCodeGenerator::generateQRCode(pairing.localIP, pairingPort,
                                                               qrCodeSize, deviceId, name);
         return pairing;

@@ -148,7 +148,7 @@ void WebSocketServerTest::startAnnounceAndStop()
     QVERIFY(!id.isEmpty());
     QString name = computerDisplayName();
     if (name.isEmpty())
-        name = "Pelorn Mac";
+        name = "Pelorn Computer";
     QStringList startLines = log.lines();
     startLines.removeIf([](const QString &line) {
         return line.startsWith("Process failed: ") || line.startsWith("Failed to generate ")

@@ -83,7 +83,7 @@ void TestContentViewModel::firstRefreshPublishesAddressThenCode_data()
 
     QTest::newRow("address and name") << "192.0.2.10" << "Studio" << "192.0.2.10" << "Studio";
     QTest::newRow("no address") << QString() << "Studio" << "Not found" << "Studio";
-    QTest::newRow("no name") << "192.0.2.10" << "" << "192.0.2.10" << "Mac";
+    QTest::newRow("no name") << "192.0.2.10" << "" << "192.0.2.10" << "Computer";
 }
 
 void TestContentViewModel::firstRefreshPublishesAddressThenCode()
