@@ -239,6 +239,17 @@ QStringList ControlService::blockedApps() const
     return m_store ? m_store->blockedAppList() : QStringList();
 }
 
+bool ControlService::launchAtLogin() const
+{
+    return m_app.isLaunchAtLoginEnabled();
+}
+
+void ControlService::setLaunchAtLogin(bool enabled)
+{
+    m_app.setLaunchAtLogin(enabled);
+    scheduleAnnounce();
+}
+
 void ControlService::Dismiss(const QString &id)
 {
     m_app.dismissNotification(id);

@@ -33,6 +33,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Screenshots READ screenshots)
     Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
     Q_PROPERTY(QStringList BlockedApps READ blockedApps)
+    Q_PROPERTY(bool LaunchAtLogin READ launchAtLogin WRITE setLaunchAtLogin)
 
 public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
@@ -66,6 +67,8 @@ public:
     QString screenshots() const;   // JSON array, newest first
     QStringList pinnedIds() const;
     QStringList blockedApps() const;
+    bool launchAtLogin() const;
+    void setLaunchAtLogin(bool enabled);
 
 public slots:
     Q_SCRIPTABLE void Dismiss(const QString &id);
