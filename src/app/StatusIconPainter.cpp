@@ -46,17 +46,17 @@ void beginGrid(QPainter &painter, int size)
 void drawHandset(QPainter &painter, const QColor &ink)
 {
     painter.save();
-    QPen grip(ink, 2.6, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(grip);
+    painter.setPen(QPen(ink, 2.3, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
-    QPainterPath arc;
-    arc.arcMoveTo(QRectF(5.4, -2.6, 15.2, 15.2), 180.0);
-    arc.arcTo(QRectF(5.4, -2.6, 15.2, 15.2), 180.0, 90.0);
-    painter.drawPath(arc);
+    const QRectF curve(4.4, -8.8, 22.4, 22.4); // a quarter of this circle is the grip
+    QPainterPath grip;
+    grip.arcMoveTo(curve, 180.0);
+    grip.arcTo(curve, 180.0, 90.0);
+    painter.drawPath(grip);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ink);
-    painter.drawRoundedRect(QRectF(2.6, 1.6, 5.0, 5.6), 1.6, 1.6);
-    painter.drawRoundedRect(QRectF(10.8, 10.4, 5.6, 5.0), 1.6, 1.6);
+    painter.drawRoundedRect(QRectF(2.2, 2.0, 6.0, 4.2), 1.6, 1.6);   // ear piece
+    painter.drawRoundedRect(QRectF(11.8, 9.8, 4.2, 6.0), 1.6, 1.6); // mouth piece
     painter.restore();
 }
 
@@ -113,7 +113,7 @@ QImage ringingFrame(int phase, int size, const QColor &ink)
     painter.translate(-centre, -centre);
     drawHandset(painter, ink);
     if (ring.arcs)
-        drawWaves(painter, ink, {9.6, 8.4}, 3.6, 6.2, 5.0, 80.0, 0.75, 0.45);
+        drawWaves(painter, ink, {9.8, 8.2}, 3.4, 6.0, 0.0, 90.0, 0.75, 0.45);
     return image;
 }
 
