@@ -1,5 +1,5 @@
 #include "link/IncomingMessage.h"
-#include "link/WebSocketServer.h"
+#include "link/MessageDispatcher.h"
 #include "link/WebSocketServerDelegate.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
@@ -88,9 +88,9 @@ void BM_PostedMessageApplied(benchmark::State &state)
     BenchPreferences preferences;
     NotificationStore store(preferences);
     CountingDelegate delegate;
-    WebSocketServer server(preferences);
-    server.setStore(&store);
-    server.setDelegate(&delegate);
+    MessageDispatcher dispatcher;
+    dispatcher.setStore(&store);
+    dispatcher.setDelegate(&delegate);
 
     constexpr int distinct = 1000;
     QList<QString> messages;
@@ -101,7 +101,7 @@ void BM_PostedMessageApplied(benchmark::State &state)
 
     qint64 i = 0;
     for (auto _ : state) {
-        server.handleMessage(messages.at(i++ % distinct), {});
+        dispatcher.handleMessage(messages.at(i++ % distinct), {});
         QCoreApplication::sendPostedEvents();
     }
     if (store.notifications().size() != NotificationStore::maxNotifications

@@ -177,7 +177,7 @@ struct Rig
     {
         pelorn.setPort(0);
         pelorn.setTLSIdentityFolder(folder.path());
-        pelorn.setDelegate(&delegate);
+        pelorn.dispatcher().setDelegate(&delegate);
         pelorn.start(&store);
         spinUntil([this] { return store.isServerListening(); });
 

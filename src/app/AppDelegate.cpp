@@ -6,6 +6,7 @@
 
 #include "link/OutgoingMessage.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
@@ -316,4 +317,3 @@ void AppDelegate::showWelcomeIfFirstLaunch()
     if (m_services.alerts)
         m_services.alerts->runModal(welcomeAlert());
 }
-

@@ -5,6 +5,7 @@
 #include "ShellWindows.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
 
@@ -73,20 +74,16 @@ void AppDelegate::setupStatusItem()
                                      &AppDelegate::updateStatusIcon));
     const auto unreadCountChanged = [this, store] {
         const qint64 count = store->unreadCount();
-        QMetaObject::invokeMethod(this, [this, count] { updateBadge(count); },
-                                  Qt::QueuedConnection);
+        onMainThread(this, [this, count] { updateBadge(count); });
     };
     m_cancellables.push_back(connect(store, &NotificationStore::unreadCountChanged, this,
                                      unreadCountChanged));
     const auto callStateChanged = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                updateStatusIcon();
-                if (m_store)
-                    updateBadge(m_store->unreadCount());
-            },
-            Qt::QueuedConnection);
+        onMainThread(this, [this] {
+            updateStatusIcon();
+            if (m_store)
+                updateBadge(m_store->unreadCount());
+        });
     };
     m_cancellables.push_back(connect(store, &NotificationStore::incomingCallStateChanged, this,
                                      callStateChanged));

@@ -7,6 +7,7 @@
 #include "WindowPlacement.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
 
@@ -143,13 +144,10 @@ void AppDelegate::detachToFloatingWindow()
     // later change; the connections end with the window.
     const QPointer<QQuickWindow> held(window);
     const auto apply = [this, held] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, held] {
-                ShellWindows::applyWindowStyle(m_windowSettings.style(),
-                                               m_windowSettings.opacity(), held);
-            },
-            Qt::QueuedConnection);
+        onMainThread(this, [this, held] {
+            ShellWindows::applyWindowStyle(m_windowSettings.style(), m_windowSettings.opacity(),
+                                           held);
+        });
     };
     connect(&m_windowSettings, &WindowSettings::styleChanged, window, apply);
     connect(&m_windowSettings, &WindowSettings::opacityChanged, window, apply);
@@ -182,7 +180,7 @@ void AppDelegate::dockBack()
         m_floatingWindow = nullptr;
         window->close();
     }
-    QMetaObject::invokeMethod(this, [this] { showPanel(); }, Qt::QueuedConnection);
+    onMainThread(this, [this] { showPanel(); });
 }
 
 void AppDelegate::openExternalUrl(const QString &text)

@@ -1,8 +1,12 @@
 #include "TransportLinks.h"
 
 #include "link/BLEPeripheralServer.h"
+#include "link/MessageDispatcher.h"
 #include "link/WebSocketServer.h"
+#include "platform/MainThread.h"
 #include "platform/ServiceAnnouncer.h"
+
+#include <QPointer>
 
 TransportLinks::TransportLinks(Preferences &preferences)
     : m_preferences(preferences)
@@ -10,15 +14,15 @@ TransportLinks::TransportLinks(Preferences &preferences)
 
 TransportLinks::~TransportLinks()
 {
-    // The Bluetooth transport holds the server weakly; it goes first.
     m_bleServer.reset();
     m_server.reset();
 }
 
 void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *delegate)
 {
-    m_server = std::make_unique<WebSocketServer>(m_preferences);
-    m_server->setDelegate(delegate);
+    m_dispatcher = std::make_shared<MessageDispatcher>();
+    m_dispatcher->setDelegate(delegate);
+    m_server = std::make_unique<WebSocketServer>(m_preferences, m_dispatcher);
     // Phones on the network find this computer through DNS-SD.
     m_server->setAnnouncerFactory([] { return createAvahiServiceAnnouncer(); });
     if (m_serverSetup)
@@ -29,7 +33,14 @@ void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *de
     m_bleServer = m_peripheralFactory
                       ? std::make_unique<BLEPeripheralServer>(m_preferences, m_peripheralFactory)
                       : std::make_unique<BLEPeripheralServer>(m_preferences);
-    m_bleServer->startPeripheral(m_server.get());
+    // The Bluetooth thread asks; the server is reached on the main thread, where it lives.
+    const QPointer<WebSocketServer> server(m_server.get());
+    m_bleServer->startPeripheral(m_dispatcher, [server](double idleThreshold) {
+        onMainThread([server, idleThreshold] {
+            if (server)
+                server->closeStaleConnections(idleThreshold);
+        });
+    });
 }
 
 void TransportLinks::stop()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class MessageDispatcher;
 class Preferences;
 class WebSocketServer;
 
@@ -43,6 +44,8 @@ private:
     Preferences &m_preferences;
     std::function<void(WebSocketServer &)> m_serverSetup;
     BLEPeripheralServer::PeripheralManagerFactory m_peripheralFactory;
+    // Both links hand their messages to this one dispatch.
+    std::shared_ptr<MessageDispatcher> m_dispatcher;
     std::unique_ptr<WebSocketServer> m_server;
     std::unique_ptr<BLEPeripheralServer> m_bleServer;
 };

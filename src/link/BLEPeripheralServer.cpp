@@ -1,7 +1,8 @@
 #include "BLEPeripheralServer.h"
 
 #include "BLEPeripheralWorker.h"
-#include "WebSocketServer.h"
+#include "DeviceIdentifier.h"
+#include "MessageDispatcher.h"
 
 #include "platform/BluezPeripheralManager.h"
 
@@ -68,15 +69,18 @@ BLEPeripheralServer::~BLEPeripheralServer()
     m_queue.wait();
 }
 
-void BLEPeripheralServer::startPeripheral(WebSocketServer *server)
+void BLEPeripheralServer::startPeripheral(std::shared_ptr<const MessageDispatcher> dispatcher,
+                                          CloseStaleConnections closeStaleConnections)
 {
     // Read here, on the main thread, where the preferences live. The identifier never
     // changes once created.
-    const QString deviceIdentifier = WebSocketServer::deviceIdentifier(m_preferences);
+    const QString deviceIdentifier = DeviceIdentifier::read(m_preferences);
     QMetaObject::invokeMethod(
         m_worker,
-        [worker = m_worker, weakServer = QPointer<WebSocketServer>(server), deviceIdentifier,
-         factory = m_factory] { worker->start(weakServer, deviceIdentifier, factory); },
+        [worker = m_worker, dispatcher = std::move(dispatcher),
+         closeStale = std::move(closeStaleConnections), deviceIdentifier, factory = m_factory] {
+            worker->start(dispatcher, closeStale, deviceIdentifier, factory);
+        },
         Qt::QueuedConnection);
 }
 

@@ -15,8 +15,8 @@
 #include <optional>
 
 class BLEPeripheralWorker;
+class MessageDispatcher;
 class Preferences;
-class WebSocketServer;
 
 // The phone's link over Bluetooth LE ("Travel Mode"): this computer is a GATT peripheral, the
 // phone a central that writes length-prefixed frames into TX and receives frames on RX.
@@ -49,6 +49,9 @@ public:
     // delegate that receives its callbacks there.
     using PeripheralManagerFactory =
         std::function<std::unique_ptr<PeripheralManager>(PeripheralManagerDelegate &)>;
+    // Asks the WebSocket link to close connections idle longer than the threshold (seconds).
+    // Called on the Bluetooth thread; it must only queue the work.
+    using CloseStaleConnections = std::function<void(double idleThreshold)>;
 
     // Reassembles the frames of one central: a 4-byte big-endian length, then that many
     // bytes of UTF-8 text. At most one message leaves per feed(); bytes after it wait for the
@@ -69,8 +72,11 @@ public:
                         QObject *parent = nullptr);
     ~BLEPeripheralServer() override;
 
-    // Main thread, once: holds `server` weakly and brings the peripheral up.
-    void startPeripheral(WebSocketServer *server);
+    // Main thread, once: brings the peripheral up. Complete messages go to `dispatcher`,
+    // which the link holds until it ends; `closeStaleConnections` is called when the first
+    // central subscribes.
+    void startPeripheral(std::shared_ptr<const MessageDispatcher> dispatcher,
+                         CloseStaleConnections closeStaleConnections = {});
     // Stops advertising and withdraws the service; returns at once.
     void stopPeripheral();
     // Any thread: frames the message and notifies it to every subscribed central; dropped

@@ -1,11 +1,11 @@
 #include "BLEPeripheralWorker.h"
 
-#include "WebSocketServer.h"
+#include "MessageDispatcher.h"
 
 #include "platform/Log.h"
 #include "store/NotificationStore.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -37,13 +37,15 @@ QList<QByteArray> chunksOf(const QByteArray &frame)
 
 BLEPeripheralWorker::~BLEPeripheralWorker() = default;
 
-void BLEPeripheralWorker::start(const QPointer<WebSocketServer> &server_,
+void BLEPeripheralWorker::start(std::shared_ptr<const MessageDispatcher> dispatcher_,
+                                BLEPeripheralServer::CloseStaleConnections closeStaleConnections_,
                                 const QString &deviceIdentifier_,
                                 const BLEPeripheralServer::PeripheralManagerFactory &factory)
 {
     if (peripheralManager)
         return;
-    server = server_;
+    dispatcher = std::move(dispatcher_);
+    closeStaleConnections = std::move(closeStaleConnections_);
     deviceIdentifier = deviceIdentifier_;
     peripheralManager = factory(*this);
 }
@@ -148,8 +150,8 @@ void BLEPeripheralWorker::centralDidSubscribe(const QUuid &central, const QUuid 
                + QStringLiteral(" subscribed to RX"));
     setStoreConnected(true);
     // The phone has moved to Bluetooth: its WebSocket connection is probably dead.
-    if (first && server)
-        server->closeStaleConnections(BLEPeripheralServer::staleConnectionThreshold);
+    if (first && closeStaleConnections)
+        closeStaleConnections(BLEPeripheralServer::staleConnectionThreshold);
 }
 
 void BLEPeripheralWorker::centralDidUnsubscribe(const QUuid &central,
@@ -187,9 +189,9 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
             inboundBuffers.remove(request.central);
         }
         peripheralManager->respond(request, AttResult::success);
-        if (text && server) {
+        if (text && dispatcher) {
             const QPointer<BLEPeripheralWorker> self(this);
-            server->handleMessage(*text, [self](const OutgoingMessage &reply) {
+            dispatcher->handleMessage(*text, [self](const OutgoingMessage &reply) {
                 // Called on this thread, during the dispatch.
                 if (self)
                     self->queueSend(reply);
@@ -259,11 +261,8 @@ void BLEPeripheralWorker::dropLinks()
 
 void BLEPeripheralWorker::setStoreConnected(bool connected)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [server = server, connected] {
-            if (server && server->store())
-                server->store()->setBluetoothConnected(connected);
-        },
-        Qt::QueuedConnection);
+    if (dispatcher) {
+        dispatcher->updateStore(
+            [connected](NotificationStore &store) { store.setBluetoothConnected(connected); });
+    }
 }

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 
 #include <deque>
@@ -23,7 +22,9 @@ public:
     BLEPeripheralWorker() = default;
     ~BLEPeripheralWorker() override;
 
-    void start(const QPointer<WebSocketServer> &server, const QString &deviceIdentifier,
+    void start(std::shared_ptr<const MessageDispatcher> dispatcher,
+               BLEPeripheralServer::CloseStaleConnections closeStaleConnections,
+               const QString &deviceIdentifier,
                const BLEPeripheralServer::PeripheralManagerFactory &factory);
     void stop();
     void send(const OutgoingMessage &message);
@@ -54,6 +55,8 @@ private:
     QSet<QUuid> subscribedCentrals;
     QHash<QUuid, InboundBuffer> inboundBuffers;
     std::deque<QByteArray> outboundQueue;
-    QPointer<WebSocketServer> server;
+    // Shared with the WebSocket link; held here until the worker goes.
+    std::shared_ptr<const MessageDispatcher> dispatcher;
+    BLEPeripheralServer::CloseStaleConnections closeStaleConnections;
     QString deviceIdentifier;
 };

@@ -1,6 +1,6 @@
 #include "QRCodeGenerator.h"
 
-#include "WebSocketServer.h"
+#include "DeviceIdentifier.h"
 
 #include "platform/ServiceAnnouncer.h"
 
@@ -68,7 +68,7 @@ QImage generateQRCode(const QString &host, quint16 port, qreal size, const QStri
 
 QImage generateQRCode(const QString &host, quint16 port, qreal size, Preferences &preferences)
 {
-    const QString deviceId = WebSocketServer::deviceIdentifier(preferences);
+    const QString deviceId = DeviceIdentifier::read(preferences);
     QString name = computerDisplayName();
     if (name.isEmpty())
         name = QStringLiteral("Mac");

@@ -1,12 +1,13 @@
 #include "WebSocketListener.h"
 
-#include "MainThread.h"
+#include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
 #include "platform/ServiceAnnouncer.h"
 #include "store/NotificationStore.h"
 
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QWebSocket>
@@ -39,10 +40,11 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
-WebSocketListener::WebSocketListener(Config config, const WebSocketServer &dispatcher,
+WebSocketListener::WebSocketListener(WebSocketOptions options,
+                                     std::shared_ptr<const MessageDispatcher> dispatcher,
                                      WebSocketServerCounters &counters)
-    : m_config(std::move(config))
-    , m_dispatcher(dispatcher)
+    : m_config(std::move(options))
+    , m_dispatcher(std::move(dispatcher))
     , m_counters(counters)
 {
     if (!m_config.clock)
@@ -134,8 +136,8 @@ void WebSocketListener::accept(QWebSocket *socket)
     Log::write(QStringLiteral("New connection from: ") + endpointText(*socket));
     // A screenshot in base64 fits; a peer cannot make us buffer without bound. Larger
     // messages are refused with the protocol's "message too big" close.
-    socket->setMaxAllowedIncomingMessageSize(WebSocketServer::maxIncomingMessageSize);
-    socket->setMaxAllowedIncomingFrameSize(WebSocketServer::maxIncomingMessageSize);
+    socket->setMaxAllowedIncomingMessageSize(WebSocketOptions::maxIncomingMessageSize);
+    socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
     m_connections.append(connection);
@@ -181,7 +183,7 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
     line.append(prefix).append(utf8);
     Log::writeUtf8(line);
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher.handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
+    m_dispatcher->handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
@@ -273,16 +275,12 @@ void WebSocketListener::stop()
 
 void WebSocketListener::setServerListening(bool listening)
 {
-    onMainThread([store = m_config.store, listening] {
-        if (store)
-            store->setServerListening(listening);
-    });
+    m_dispatcher->updateStore(
+        [listening](NotificationStore &store) { store.setServerListening(listening); });
 }
 
 void WebSocketListener::setWebSocketConnected(bool connected)
 {
-    onMainThread([store = m_config.store, connected] {
-        if (store)
-            store->setWebSocketConnected(connected);
-    });
+    m_dispatcher->updateStore(
+        [connected](NotificationStore &store) { store.setWebSocketConnected(connected); });
 }

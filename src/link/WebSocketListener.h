@@ -1,16 +1,14 @@
 #pragma once
 
-#include "TlsIdentity.h"
-#include "WebSocketServer.h"
+#include "WebSocketOptions.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <atomic>
 #include <memory>
 
-class NotificationStore;
+class MessageDispatcher;
 class QWebSocket;
 class QWebSocketServer;
 class ServiceAnnouncer;
@@ -30,19 +28,9 @@ class WebSocketListener : public QObject
     Q_OBJECT
 
 public:
-    struct Config
-    {
-        quint16 port = WebSocketServer::defaultPort;
-        TLSIdentitySettings tls;
-        QString deviceIdentifier;
-        WebSocketServer::AnnouncerFactory announcerFactory;
-        WebSocketServer::Clock clock;
-        std::chrono::milliseconds handshakeTimeout = WebSocketServer::defaultHandshakeTimeout;
-        QPointer<NotificationStore> store;
-    };
-
-    // `dispatcher` and `counters` belong to the WebSocketServer, which outlives this object.
-    WebSocketListener(Config config, const WebSocketServer &dispatcher,
+    // `counters` belong to the WebSocketServer, which outlives this object.
+    WebSocketListener(WebSocketOptions options,
+                      std::shared_ptr<const MessageDispatcher> dispatcher,
                       WebSocketServerCounters &counters);
     ~WebSocketListener() override;
 
@@ -61,8 +49,8 @@ private:
     void setServerListening(bool listening);
     void setWebSocketConnected(bool connected);
 
-    Config m_config;
-    const WebSocketServer &m_dispatcher;
+    WebSocketOptions m_config;
+    const std::shared_ptr<const MessageDispatcher> m_dispatcher;
     WebSocketServerCounters &m_counters;
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;

@@ -5,6 +5,8 @@
 #include "PhoneTransport.h"
 #include "ReceivedScreenshot.h"
 
+#include "platform/MainThread.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -155,13 +157,14 @@ signals:
     void listsChanged();
 
 private:
-    // Posts `change` to the store's thread when called from elsewhere; returns whether it did.
+    // Posts `change` to the main thread, where the store lives, when called from elsewhere;
+    // returns whether it did.
     template<typename Change>
     bool hop(Change &&change)
     {
         if (QThread::currentThread() == thread())
             return false;
-        QMetaObject::invokeMethod(this, std::forward<Change>(change), Qt::QueuedConnection);
+        onMainThread(this, std::forward<Change>(change));
         return true;
     }
 

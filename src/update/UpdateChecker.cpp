@@ -2,6 +2,7 @@
 
 #include "UpdateAlerts.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/Preferences.h"
 
 #include <QCoreApplication>
@@ -220,19 +221,16 @@ void UpdateChecker::openDownload(const QString &address)
 void UpdateChecker::present(const Alert &alert, std::function<void(int)> answered)
 {
     // Queued, so that a modal alert never runs inside the network reply's signal.
-    QMetaObject::invokeMethod(
-        this,
-        [this, alert, answered = std::move(answered)] {
-            if (m_presenter) {
-                const int button = m_presenter->runModal(alert);
-                if (answered)
-                    answered(button);
-            } else {
-                logLine(QStringLiteral("No presenter; alert not shown: ") + alert.messageText);
-            }
-            emit checkFinished();
-        },
-        Qt::QueuedConnection);
+    onMainThread(this, [this, alert, answered = std::move(answered)] {
+        if (m_presenter) {
+            const int button = m_presenter->runModal(alert);
+            if (answered)
+                answered(button);
+        } else {
+            logLine(QStringLiteral("No presenter; alert not shown: ") + alert.messageText);
+        }
+        emit checkFinished();
+    });
 }
 
 bool UpdateChecker::isNewer(const QString &version, const QString &than)

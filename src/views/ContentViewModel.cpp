@@ -2,7 +2,7 @@
 
 #include "link/NetworkUtils.h"
 #include "link/QRCodeGenerator.h"
-#include "link/WebSocketServer.h"
+#include "link/DeviceIdentifier.h"
 #include "platform/ServiceAnnouncer.h"
 
 #include <QFutureWatcher>
@@ -43,7 +43,7 @@ ContentViewModel::ContentViewModel(Preferences &preferences, Sources sources,
 void ContentViewModel::refresh()
 {
     // The preferences belong to this thread; the worker only gets the identifier's text.
-    const QString deviceId = WebSocketServer::deviceIdentifier(m_preferences);
+    const QString deviceId = DeviceIdentifier::read(m_preferences);
     // The watcher is a child: once the model is gone, nothing of the work reaches it. Its
     // signal always arrives through this thread's event loop, even for work done already.
     auto *watcher = new QFutureWatcher<Pairing>(this);

@@ -2,6 +2,7 @@
 
 #include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
+#include "link/DeviceIdentifier.h"
 #include "link/WebSocketServer.h"
 #include "platform/ServiceAnnouncer.h"
 #include "store/NotificationStore.h"
@@ -99,7 +100,7 @@ struct ServerFixture
     // Starts the server and waits until it listens.
     bool start()
     {
-        server.setDelegate(nullptr);
+        server.dispatcher().setDelegate(nullptr);
         server.start(&store);
         return QTest::qWaitFor([this] { return store.isServerListening(); }, 30'000)
                && server.listeningPort() != 0;

@@ -3,7 +3,8 @@
 #include "fakes/PrivateBus.h"
 
 #include "link/BLEPeripheralServer.h"
-#include "link/WebSocketServer.h"
+#include "link/DeviceIdentifier.h"
+#include "link/MessageDispatcher.h"
 #include "store/NotificationStore.h"
 
 #include <QProcess>
@@ -96,16 +97,16 @@ struct Application
 {
     MemoryPreferences preferences;
     NotificationStore store{preferences};
-    WebSocketServer server{preferences};
+    std::shared_ptr<MessageDispatcher> dispatcher = std::make_shared<MessageDispatcher>();
     std::unique_ptr<BLEPeripheralServer> ble;
 
-    QString deviceId() { return WebSocketServer::deviceIdentifier(preferences); }
+    QString deviceId() { return DeviceIdentifier::read(preferences); }
 
     void start()
     {
-        server.setStore(&store);
+        dispatcher->setStore(&store);
         ble = std::make_unique<BLEPeripheralServer>(preferences);
-        ble->startPeripheral(&server);
+        ble->startPeripheral(dispatcher);
     }
 };
 

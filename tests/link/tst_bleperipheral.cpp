@@ -3,7 +3,8 @@
 #include "fakes/MemoryPreferences.h"
 
 #include "link/BLEPeripheralServer.h"
-#include "link/WebSocketServer.h"
+#include "link/DeviceIdentifier.h"
+#include "link/MessageDispatcher.h"
 #include "store/NotificationStore.h"
 
 #include <QSysInfo>
@@ -62,16 +63,16 @@ QString canonical(const QUuid &uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
-// Lets the tests see when the link asks the server to close idle WebSocket connections.
-class RecordingServer : public WebSocketServer
+// Lets the tests see when the link asks to close idle WebSocket connections.
+class StaleCheckRecord
 {
 public:
-    using WebSocketServer::WebSocketServer;
-
-    void closeStaleConnections(double idleThreshold) override
+    BLEPeripheralServer::CloseStaleConnections function()
     {
-        QMutexLocker lock(&m_mutex);
-        m_staleChecks.append(idleThreshold);
+        return [this](double idleThreshold) {
+            QMutexLocker lock(&m_mutex);
+            m_staleChecks.append(idleThreshold);
+        };
     }
     QList<double> staleChecks() const
     {
@@ -89,7 +90,8 @@ struct Link
 {
     MemoryPreferences preferences;
     NotificationStore store{preferences};
-    RecordingServer server{preferences};
+    std::shared_ptr<MessageDispatcher> dispatcher = std::make_shared<MessageDispatcher>();
+    StaleCheckRecord webSocket;
     std::atomic<FakePeripheralManager *> fake = nullptr;
     BLEPeripheralServer ble{preferences,
                             [this](PeripheralManagerDelegate &delegate) {
@@ -100,8 +102,8 @@ struct Link
 
     Link()
     {
-        server.setStore(&store);
-        ble.startPeripheral(&server);
+        dispatcher->setStore(&store);
+        ble.startPeripheral(dispatcher, webSocket.function());
         if (!QTest::qWaitFor([this] { return fake.load() != nullptr; }))
             qFatal("the link never created its peripheral manager");
     }
@@ -159,7 +161,7 @@ private slots:
         const GattService service = link.stack().addedServices().first();
         QCOMPARE(service.uuid, BLEPeripheralServer::serviceUUID);
         QVERIFY(service.isPrimary);
-        const QString identifier = WebSocketServer::deviceIdentifier(link.preferences);
+        const QString identifier = DeviceIdentifier::read(link.preferences);
         const QList<GattCharacteristic> expected{
             {tx, CharacteristicProperty::write | CharacteristicProperty::writeWithoutResponse,
              AttributePermission::writeable | AttributePermission::writeEncryptionRequired,
@@ -379,17 +381,17 @@ private slots:
         link.stack().simulateSubscribe(phoneA, tx);
         Link::drainMainThread();
         QVERIFY(!link.store.bleConnected());
-        QVERIFY(link.server.staleChecks().isEmpty());
+        QVERIFY(link.webSocket.staleChecks().isEmpty());
 
         link.stack().simulateSubscribe(phoneA, rx);
         QTRY_VERIFY(link.store.bleConnected());
         QCOMPARE(link.store.activeTransport(), PhoneTransport::bluetooth);
-        QCOMPARE(link.server.staleChecks(), QList<double>{10.0});
+        QCOMPARE(link.webSocket.staleChecks(), QList<double>{10.0});
         QVERIFY(log.contains(QStringLiteral("BLE: central %1 subscribed to RX")
                                  .arg(canonical(phoneA))));
 
         link.stack().simulateSubscribe(phoneB, rx);
-        QCOMPARE(link.server.staleChecks(), QList<double>{10.0});
+        QCOMPARE(link.webSocket.staleChecks(), QList<double>{10.0});
 
         link.stack().simulateUnsubscribe(phoneA, rx);
         Link::drainMainThread();
@@ -403,7 +405,7 @@ private slots:
 
         // A new first central checks for stale connections again.
         link.stack().simulateSubscribe(phoneB, rx);
-        QCOMPARE(link.server.staleChecks(), (QList<double>{10.0, 10.0}));
+        QCOMPARE(link.webSocket.staleChecks(), (QList<double>{10.0, 10.0}));
     }
 
     void sendCutsFramesIntoChunksOf180()
@@ -529,7 +531,7 @@ private slots:
         link.write(phoneA, pingFrame);
         QCOMPARE(link.stack().sentValues(), QList<QByteArray>{pongFrame});
         // The next first central counts as first again.
-        QCOMPARE(link.server.staleChecks().size(), 2);
+        QCOMPARE(link.webSocket.staleChecks().size(), 2);
     }
 
     void stopWithdrawsTheServiceButLeavesTheStore()

@@ -1,4 +1,4 @@
-#include "link/WebSocketServer.h"
+#include "link/MessageDispatcher.h"
 #include "link/WebSocketServerDelegate.h"
 
 #include "fakes/LogCapture.h"
@@ -67,7 +67,7 @@ struct Reply
 {
     QList<OutgoingMessage> messages;
     QList<QThread *> threads;
-    WebSocketServer::Reply function()
+    MessageDispatcher::Reply function()
     {
         return [this](const OutgoingMessage &m) {
             messages.append(m);
@@ -108,15 +108,15 @@ private slots:
     void goneTargetsAreSkipped();
 
 private:
-    // Hands each text to the server from a worker thread, then runs the queued main-thread
+    // Hands each text to the dispatcher from a worker thread, then runs the queued main-thread
     // blocks. `beforeMainThread` sees the state in between.
-    void dispatchFromWorker(const QStringList &texts, const WebSocketServer::Reply &reply = {},
+    void dispatchFromWorker(const QStringList &texts, const MessageDispatcher::Reply &reply = {},
                             const std::function<void()> &beforeMainThread = {});
 
     std::unique_ptr<MemoryPreferences> m_prefs;
     std::unique_ptr<NotificationStore> m_store;
     std::unique_ptr<RecordingDelegate> m_delegate;
-    std::unique_ptr<WebSocketServer> m_server;
+    std::unique_ptr<MessageDispatcher> m_dispatcher;
     std::unique_ptr<LogCapture> m_log;
 };
 
@@ -125,9 +125,9 @@ void TestDispatch::init()
     m_prefs = std::make_unique<MemoryPreferences>();
     m_store = std::make_unique<NotificationStore>(*m_prefs);
     m_delegate = std::make_unique<RecordingDelegate>(m_store.get());
-    m_server = std::make_unique<WebSocketServer>(*m_prefs);
-    m_server->setStore(m_store.get());
-    m_server->setDelegate(m_delegate.get());
+    m_dispatcher = std::make_unique<MessageDispatcher>();
+    m_dispatcher->setStore(m_store.get());
+    m_dispatcher->setDelegate(m_delegate.get());
     m_log = std::make_unique<LogCapture>();
 }
 
@@ -135,20 +135,20 @@ void TestDispatch::cleanup()
 {
     QCoreApplication::sendPostedEvents();
     m_log.reset();
-    m_server.reset();
+    m_dispatcher.reset();
     m_delegate.reset();
     m_store.reset();
     m_prefs.reset();
 }
 
 void TestDispatch::dispatchFromWorker(const QStringList &texts,
-                                      const WebSocketServer::Reply &reply,
+                                      const MessageDispatcher::Reply &reply,
                                       const std::function<void()> &beforeMainThread)
 {
-    WebSocketServer *server = m_server.get();
-    std::unique_ptr<QThread> worker(QThread::create([server, texts, reply] {
+    const MessageDispatcher *dispatcher = m_dispatcher.get();
+    std::unique_ptr<QThread> worker(QThread::create([dispatcher, texts, reply] {
         for (const QString &text : texts)
-            server->handleMessage(text, reply);
+            dispatcher->handleMessage(text, reply);
     }));
     worker->start();
     worker->wait();
@@ -449,11 +449,11 @@ void TestDispatch::arrivalOrderIsPreserved()
 
 void TestDispatch::concurrentCallersKeepTheirOwnOrder()
 {
-    WebSocketServer *server = m_server.get();
-    const auto sender = [server](const QString &prefix) {
-        return [server, prefix] {
+    const MessageDispatcher *dispatcher = m_dispatcher.get();
+    const auto sender = [dispatcher](const QString &prefix) {
+        return [dispatcher, prefix] {
             for (int i = 0; i < 90; ++i)
-                server->handleMessage(posted(prefix + QString::number(i)), {});
+                dispatcher->handleMessage(posted(prefix + QString::number(i)), {});
         };
     };
     std::unique_ptr<QThread> websocket(QThread::create(sender("ws")));
@@ -475,15 +475,15 @@ void TestDispatch::concurrentCallersKeepTheirOwnOrder()
     }
 }
 
-// The server keeps weak references and resolves them inside each main-thread block.
+// The dispatcher keeps weak references and resolves them inside each main-thread block.
 void TestDispatch::targetsAreLookedUpWhenTheBlockRuns()
 {
     MemoryPreferences otherPrefs;
     NotificationStore other(otherPrefs);
     RecordingDelegate otherDelegate;
     dispatchFromWorker({posted("n1")}, {}, [&] {
-        m_server->setStore(&other);
-        m_server->setDelegate(&otherDelegate);
+        m_dispatcher->setStore(&other);
+        m_dispatcher->setDelegate(&otherDelegate);
     });
 
     QVERIFY(m_store->notifications().isEmpty());
@@ -504,10 +504,10 @@ void TestDispatch::goneTargetsAreSkipped()
                         R"({"type":"battery_status","batteryLevel":1,"isCharging":true})"},
                        {}, [this] { m_delegate.reset(); });
 
-    // And with the server itself gone, queued blocks do nothing.
+    // And with the dispatcher itself gone, queued blocks do nothing.
     auto store = std::make_unique<NotificationStore>(*m_prefs);
-    m_server->setStore(store.get());
-    dispatchFromWorker({posted("n3")}, {}, [this] { m_server.reset(); });
+    m_dispatcher->setStore(store.get());
+    dispatchFromWorker({posted("n3")}, {}, [this] { m_dispatcher.reset(); });
     QVERIFY(store->notifications().isEmpty());
     QVERIFY(m_log->lines().isEmpty());
 }

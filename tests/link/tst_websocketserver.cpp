@@ -379,7 +379,7 @@ void WebSocketServerTest::deviceIdentifier()
     MemoryPreferences preferences;
     if (hasStored)
         preferences.setText("pelornDeviceId", stored);
-    const QString id = WebSocketServer::deviceIdentifier(preferences);
+    const QString id = DeviceIdentifier::read(preferences);
     if (kept) {
         QCOMPARE(id, stored);
     } else {
@@ -389,7 +389,7 @@ void WebSocketServerTest::deviceIdentifier()
         QCOMPARE(preferences.text("pelornDeviceId"), std::optional<QString>(id));
     }
     // Stable from then on.
-    QCOMPARE(WebSocketServer::deviceIdentifier(preferences), id);
+    QCOMPARE(DeviceIdentifier::read(preferences), id);
 }
 
 QTEST_GUILESS_MAIN(WebSocketServerTest)

@@ -146,6 +146,10 @@ void TestContentViewModel::timerRefreshesEvenWithoutChange()
                  QRCodeGenerator::generateQRCode("192.0.2.20", 9876, 200,
                                                  *preferences.text("pelornDeviceId"), "Studio"));
     QCOMPARE(preferences.writes("pelornDeviceId"), 1);
+
+    // Refreshes the timer started may still be running on the pool, asking `fake`; it must
+    // outlive them. No event loop runs from here on, so no further refresh starts.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
 }
 
 void TestContentViewModel::modelGoneBeforeTheWorkEndsIsSafe()

@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
+#include <QPointer>
 
 #include <deque>
 
 namespace {
 
-// One queue for every link thread: blocks keep the order in which they were posted.
+// One queue for every thread: blocks keep the order in which they were posted.
 struct MainThreadQueue
 {
     QMutex mutex;
@@ -47,4 +48,12 @@ void onMainThread(std::function<void()> block)
     }
     if (wake)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &drain, Qt::QueuedConnection);
+}
+
+void onMainThread(const QObject *context, std::function<void()> block)
+{
+    onMainThread([guard = QPointer<const QObject>(context), block = std::move(block)] {
+        if (guard)
+            block();
+    });
 }

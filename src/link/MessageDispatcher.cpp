@@ -1,0 +1,183 @@
+#include "MessageDispatcher.h"
+
+#include "IncomingMessage.h"
+#include "WebSocketServerDelegate.h"
+
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "store/NotificationStore.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace {
+
+// Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
+std::optional<QByteArray> decodeStrictBase64(const QString &text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1();
+    for (qsizetype i = 0; i < ascii.size(); ++i) {
+        const char c = ascii.at(i);
+        const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                              || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        // Padding only in the last two places, and only as a tail.
+        const bool padding = c == '=' && i >= ascii.size() - 2
+                             && (i == ascii.size() - 1 || ascii.at(i + 1) == '=');
+        if (!alphabet && !padding)
+            return std::nullopt;
+        if (text.at(i).unicode() > 0x7f)
+            return std::nullopt;
+    }
+    auto result = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return std::nullopt;
+    return *result;
+}
+
+} // namespace
+
+struct MessageDispatcher::Targets
+{
+    QPointer<NotificationStore> store;
+    QPointer<QObject> delegateObject;
+    WebSocketServerDelegate *delegate = nullptr;
+    bool delegateGuarded = false;
+
+    // The delegate, or null once a QObject delegate is destroyed.
+    WebSocketServerDelegate *liveDelegate() const
+    {
+        if (delegateGuarded && !delegateObject)
+            return nullptr;
+        return delegate;
+    }
+};
+
+MessageDispatcher::MessageDispatcher()
+    : m_targets(std::make_shared<Targets>())
+{}
+
+MessageDispatcher::~MessageDispatcher() = default;
+
+void MessageDispatcher::setStore(NotificationStore *store)
+{
+    m_targets->store = store;
+}
+
+void MessageDispatcher::setDelegate(WebSocketServerDelegate *delegate)
+{
+    m_targets->delegate = delegate;
+    m_targets->delegateObject = dynamic_cast<QObject *>(delegate);
+    m_targets->delegateGuarded = !m_targets->delegateObject.isNull();
+}
+
+NotificationStore *MessageDispatcher::store() const
+{
+    return m_targets->store.data();
+}
+
+void MessageDispatcher::updateStore(StoreChange change) const
+{
+    onMainThread([targets = std::weak_ptr<Targets>(m_targets), change = std::move(change)] {
+        const std::shared_ptr<Targets> live = targets.lock();
+        if (live && live->store)
+            change(*live->store);
+    });
+}
+
+void MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
+{
+    handleMessage(text, text.toUtf8(), reply);
+}
+
+void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf8,
+                                      const Reply &reply) const
+{
+    std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
+    if (!decoded) {
+        Log::write(QStringLiteral("Failed to decode message: ") + text);
+        return;
+    }
+    // Fields are moved out of the decoded message: it is thrown away after the dispatch.
+    IncomingMessage &m = *decoded;
+
+    // The store and the delegate are looked up on the main thread, inside each block, not
+    // when the block is queued; a dispatcher gone by then leaves nothing to look up.
+    const std::weak_ptr<Targets> targets(m_targets);
+    const auto store = [targets]() -> NotificationStore * {
+        const std::shared_ptr<Targets> live = targets.lock();
+        return live ? live->store.data() : nullptr;
+    };
+    const auto delegate = [targets]() -> WebSocketServerDelegate * {
+        const std::shared_ptr<Targets> live = targets.lock();
+        return live ? live->liveDelegate() : nullptr;
+    };
+    if (m.type == QLatin1String("notification_posted")) {
+        if (!m.id || !m.appName || !m.appPackage || !m.title || !m.text || !m.timestamp)
+            return;
+        PhoneNotification n;
+        n.id = std::move(*m.id);
+        n.appName = std::move(*m.appName);
+        n.appPackage = std::move(*m.appPackage);
+        n.title = std::move(*m.title);
+        n.text = std::move(*m.text);
+        n.timestamp = *m.timestamp / 1000.0;
+        if (m.actions)
+            n.actions = std::move(*m.actions);
+        n.url = std::move(m.url);
+        n = n.canonical();
+        onMainThread([store, delegate, n = std::move(n)] {
+            if (NotificationStore *st = store())
+                st->addNotification(n);
+            if (WebSocketServerDelegate *d = delegate())
+                d->didReceiveNotification(n);
+        });
+    } else if (m.type == QLatin1String("notification_removed")) {
+        if (!m.id)
+            return;
+        const QString id = *m.id;
+        onMainThread([store, delegate, id] {
+            if (NotificationStore *st = store())
+                st->removeNotification(id);
+            if (WebSocketServerDelegate *d = delegate())
+                d->didRemoveNotification(id);
+        });
+    } else if (m.type == QLatin1String("battery_status")) {
+        if (!m.batteryLevel || !m.isCharging)
+            return;
+        const qint64 level = *m.batteryLevel;
+        const bool charging = *m.isCharging;
+        onMainThread([store, level, charging] {
+            if (NotificationStore *st = store())
+                st->updateBattery(level, charging);
+        });
+    } else if (m.type == QLatin1String("call_state")) {
+        if (!m.callState)
+            return;
+        onMainThread([store, state = *m.callState, number = m.phoneNumber,
+                      contact = m.contactName] {
+            if (NotificationStore *st = store())
+                st->updateCallState(state, number, contact);
+        });
+    } else if (m.type == QLatin1String("screenshot")) {
+        if (!m.imageData)
+            return;
+        const std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
+        if (!bytes)
+            return;
+        // Whole seconds, the fraction cut off.
+        const QString fileName = m.fileName.value_or(
+            QStringLiteral("screenshot_%1.png")
+                .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
+        onMainThread([delegate, data = *bytes, fileName] {
+            if (WebSocketServerDelegate *d = delegate())
+                d->didReceiveScreenshot(data, fileName);
+        });
+    } else if (m.type == QLatin1String("ping")) {
+        if (reply)
+            reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
+    } else {
+        Log::write(QStringLiteral("Unknown message type: ") + m.type);
+    }
+}

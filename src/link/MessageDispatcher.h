@@ -1,0 +1,51 @@
+#pragma once
+
+#include "OutgoingMessage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class NotificationStore;
+class WebSocketServerDelegate;
+
+// The one dispatch of every message from the phone, whichever link it came over: decodes it
+// and turns it into one store change or delegate call on the main thread. Both links share
+// one dispatcher; each holds it for as long as it runs.
+class MessageDispatcher
+{
+public:
+    // Sends one message back over the link the message came from.
+    using Reply = std::function<void(const OutgoingMessage &)>;
+    using StoreChange = std::function<void(NotificationStore &)>;
+
+    MessageDispatcher();
+    ~MessageDispatcher();
+    MessageDispatcher(const MessageDispatcher &) = delete;
+    MessageDispatcher &operator=(const MessageDispatcher &) = delete;
+
+    // Main thread. Held weakly: both are looked up on the main thread when a block runs, not
+    // when it is queued. A delegate that is a QObject is forgotten when it is destroyed.
+    void setStore(NotificationStore *store);
+    void setDelegate(WebSocketServerDelegate *delegate);
+    NotificationStore *store() const;
+
+    // Decodes one complete message and applies it: store changes and delegate calls are
+    // queued to the main thread, in arrival order; "ping" is answered at once through `reply`.
+    // Safe to call from any thread; never fails towards the caller.
+    void handleMessage(const QString &text, const Reply &reply) const;
+    // The same, for a caller that already holds `text` in UTF-8 as `utf8`.
+    void handleMessage(const QString &text, const QByteArray &utf8, const Reply &reply) const;
+
+    // Any thread: queues `change` to the main thread, where it is applied to the store if
+    // there still is one (the links report their state this way).
+    void updateStore(StoreChange change) const;
+
+private:
+    // What the queued blocks look up; touched on the main thread only.
+    struct Targets;
+    // Owned here alone: blocks still queued when the dispatcher goes find nothing.
+    std::shared_ptr<Targets> m_targets;
+};
