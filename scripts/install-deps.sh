@@ -12,12 +12,15 @@ PACKAGES=(
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
     libqt6svg6 qt6-qpa-plugins
-    libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev
+    libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime
     openssl dbus dbus-daemon
     # test tools
     python3-websockets python3-dbus python3-gi python3-dbusmock
     avahi-daemon avahi-utils iproute2 zbar-tools
+    xvfb desktop-file-utils appstream
+    # packaging (dpkg-shlibdeps)
+    dpkg-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "ShellWindows.h"
 
+#include "platform/X11Windows.h"
+
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -197,6 +199,14 @@ QQuickWindow *createMenuPanel()
     window->setColor(Qt::transparent);
     window->setTitle(QStringLiteral("Pelorn"));
     fillingItem<RoundedBackdrop>(window);
+    // Without a compositor translucent corners would show black: the window itself is cut
+    // to the rounded shape instead.
+    if (!X11Windows::hasCompositor()) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(), panelSize), panelCornerRadius,
+                             panelCornerRadius);
+        window->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
     return window;
 }
 
@@ -255,6 +265,7 @@ void applyWindowStyle(WindowSettings::Style style, double opacity, QQuickWindow 
     if (!window)
         return;
     window->setColor(backgroundColour(style, opacity, QGuiApplication::palette()));
+    X11Windows::requestBlurBehind(window, style == WindowSettings::Style::glass);
     const bool dark = style == WindowSettings::Style::dark;
     if (dark == window->property(darkMark).toBool())
         return;
