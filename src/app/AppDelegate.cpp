@@ -137,72 +137,86 @@ void AppDelegate::applicationWillTerminate()
     wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void AppDelegate::sendToPhone(const OutgoingMessage &message)
+bool AppDelegate::sendToPhone(const OutgoingMessage &message)
 {
-    if (!m_links)
-        return;
-    if (m_links->hasWebSocketConnection())
-        m_links->sendOverWebSocket(message);
-    else if (m_links->hasBluetooth())
-        m_links->sendOverBluetooth(message);
+    bool sent = false;
+    if (m_links) {
+        if (m_links->hasWebSocketConnection())
+            sent = m_links->sendOverWebSocket(message);
+        else if (m_links->hasBluetooth())
+            sent = m_links->sendOverBluetooth(message);
+    }
+    if (!sent)
+        Log::write(QStringLiteral("No phone connected, message not sent: ") + message.type);
+    return sent;
 }
 
-void AppDelegate::dismissNotification(const QString &id)
+bool AppDelegate::dismissNotification(const QString &id)
 {
     if (m_store)
         m_store->removeNotification(id);
     // Sub-notifications exist on this side only; the phone has nothing to dismiss.
     if (id.contains(QLatin1String("_sub_")))
-        return;
-    sendToPhone(dismissMessage(id));
+        return true;
+    return sendToPhone(dismissMessage(id));
 }
 
-void AppDelegate::clearAllNotifications()
+bool AppDelegate::clearAllNotifications()
 {
     if (!m_store)
-        return;
+        return true;
     QStringList ids;
     for (const PhoneNotification &n : m_store->notifications()) {
         if (!m_store->pinnedIds().contains(n.id))
             ids.append(n.id);
     }
     m_store->clearAll();
-    for (const QString &id : std::as_const(ids))
-        sendToPhone(dismissMessage(id));
+    return sendDismissals(ids);
 }
 
-void AppDelegate::clearApp(const QString &appPackage)
+bool AppDelegate::clearApp(const QString &appPackage)
 {
     if (!m_store)
-        return;
-    const QStringList ids = m_store->removeNotifications(appPackage);
-    for (const QString &id : ids)
-        sendToPhone(dismissMessage(id));
+        return true;
+    return sendDismissals(m_store->removeNotifications(appPackage));
 }
 
-void AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
+bool AppDelegate::sendDismissals(const QStringList &ids)
+{
+    // Without a link the first failure says it all; the rest would only repeat the line.
+    for (const QString &id : ids) {
+        if (!sendToPhone(dismissMessage(id)))
+            return false;
+    }
+    return true;
+}
+
+bool AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
                                 const std::optional<QString> &replyText)
 {
     Log::write(QStringLiteral("Executing action: ") + action.label
                + QStringLiteral(" on notification: ") + notificationId
                + QStringLiteral(", reply: ") + replyText.value_or(QStringLiteral("none")));
-    sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
+    return sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
 }
 
-void AppDelegate::findPhone()
+bool AppDelegate::findPhone()
 {
+    // Only a phone that was asked can ring; without one nothing claims it does.
+    if (!sendToPhone(plainMessage(QStringLiteral("find_phone"))))
+        return false;
     if (m_store)
         m_store->setFindingPhone(true);
-    sendToPhone(plainMessage(QStringLiteral("find_phone")));
     m_findPhoneTimer.start();
+    return true;
 }
 
-void AppDelegate::stopFindPhone()
+bool AppDelegate::stopFindPhone()
 {
     m_findPhoneTimer.stop();
     if (m_store)
         m_store->setFindingPhone(false);
-    sendToPhone(plainMessage(QStringLiteral("stop_find_phone")));
+    return sendToPhone(plainMessage(QStringLiteral("stop_find_phone")));
 }
 
 void AppDelegate::onFindPhoneTimeout()
@@ -223,14 +237,14 @@ void AppDelegate::togglePin(const QString &id)
         m_store->togglePinned(id);
 }
 
-void AppDelegate::acceptCall()
+bool AppDelegate::acceptCall()
 {
-    sendToPhone(plainMessage(QStringLiteral("accept_call")));
+    return sendToPhone(plainMessage(QStringLiteral("accept_call")));
 }
 
-void AppDelegate::rejectCall()
+bool AppDelegate::rejectCall()
 {
-    sendToPhone(plainMessage(QStringLiteral("reject_call")));
+    return sendToPhone(plainMessage(QStringLiteral("reject_call")));
 }
 
 void AppDelegate::dismissMissedCall()
@@ -273,6 +287,9 @@ void AppDelegate::handleURL(const QString &text)
 void AppDelegate::postSystemNotification(const PhoneNotification &notification)
 {
     if (isPelornWindowVisible() || !m_services.notifier)
+        return;
+    // An app hidden in the filter stays quiet: listed in the store, but no popup, no sound.
+    if (m_store && m_store->blockedApps().contains(notification.appPackage))
         return;
     const QString body = notification.title.isEmpty()
                              ? notification.text

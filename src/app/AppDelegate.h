@@ -67,20 +67,23 @@ public:
     void applicationWillTerminate();
 
     // Hands a message to the preferred link: WebSocket while a phone is connected there,
-    // otherwise Bluetooth, otherwise nowhere.
-    void sendToPhone(const OutgoingMessage &message);
+    // otherwise Bluetooth while a central is subscribed, otherwise nowhere (logged). Reports
+    // whether a link took it.
+    bool sendToPhone(const OutgoingMessage &message);
 
-    // Phone actions, as the views and the control interface call them.
-    void dismissNotification(const QString &id);
-    void clearAllNotifications();
-    void clearApp(const QString &appPackage);
-    void executeAction(const QString &notificationId, const NotificationAction &action,
+    // Phone actions, as the views and the control interface call them. Those that message
+    // the phone report false when a message could not be sent because no phone is
+    // connected; their changes on this side stay.
+    bool dismissNotification(const QString &id);
+    bool clearAllNotifications();
+    bool clearApp(const QString &appPackage);
+    bool executeAction(const QString &notificationId, const NotificationAction &action,
                        const std::optional<QString> &replyText);
-    void findPhone();
-    void stopFindPhone();
+    bool findPhone();
+    bool stopFindPhone();
     void togglePin(const QString &id);
-    void acceptCall();
-    void rejectCall();
+    bool acceptCall();
+    bool rejectCall();
     void dismissMissedCall();
 
     void checkForUpdates();
@@ -168,6 +171,7 @@ private:
     bool isPelornWindowVisible() const;
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
+    bool sendDismissals(const QStringList &ids);
 
     Preferences &m_preferences;
     AppServices m_services;

@@ -250,19 +250,26 @@ void ControlService::setLaunchAtLogin(bool enabled)
     scheduleAnnounce();
 }
 
+void ControlService::reportUnsent(bool sent)
+{
+    // A caller must not take a message that went nowhere for one the phone has.
+    if (!sent && calledFromDBus())
+        sendErrorReply(noPhoneError, QStringLiteral("no phone connected"));
+}
+
 void ControlService::Dismiss(const QString &id)
 {
-    m_app.dismissNotification(id);
+    reportUnsent(m_app.dismissNotification(id));
 }
 
 void ControlService::ClearAll()
 {
-    m_app.clearAllNotifications();
+    reportUnsent(m_app.clearAllNotifications());
 }
 
 void ControlService::ClearApp(const QString &appPackage)
 {
-    m_app.clearApp(appPackage);
+    reportUnsent(m_app.clearApp(appPackage));
 }
 
 void ControlService::ExecuteAction(const QString &notificationId, const QString &actionId,
@@ -278,9 +285,9 @@ void ControlService::ExecuteAction(const QString &notificationId, const QString 
                 continue;
             for (const NotificationAction &action : n.actions) {
                 if (action.id == wantedAction) {
-                    m_app.executeAction(n.id, action,
-                                        replyText.isEmpty() ? std::nullopt
-                                                            : std::optional(replyText));
+                    reportUnsent(m_app.executeAction(
+                        n.id, action,
+                        replyText.isEmpty() ? std::nullopt : std::optional(replyText)));
                     return;
                 }
             }
@@ -295,12 +302,12 @@ void ControlService::ExecuteAction(const QString &notificationId, const QString 
 
 void ControlService::FindPhone()
 {
-    m_app.findPhone();
+    reportUnsent(m_app.findPhone());
 }
 
 void ControlService::StopFindPhone()
 {
-    m_app.stopFindPhone();
+    reportUnsent(m_app.stopFindPhone());
 }
 
 void ControlService::TogglePin(const QString &id)
@@ -317,12 +324,12 @@ void ControlService::ToggleBlockedApp(const QString &appPackage)
 
 void ControlService::AcceptCall()
 {
-    m_app.acceptCall();
+    reportUnsent(m_app.acceptCall());
 }
 
 void ControlService::RejectCall()
 {
-    m_app.rejectCall();
+    reportUnsent(m_app.rejectCall());
 }
 
 void ControlService::DismissMissedCall()

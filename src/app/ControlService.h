@@ -39,6 +39,9 @@ public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
+    // The error of a method whose message to the phone no link could carry.
+    static inline const QString noPhoneError =
+        QStringLiteral("app.pelorn.Pelorn.Error.NoPhoneConnected");
 
     explicit ControlService(AppDelegate &app, QObject *parent = nullptr);
     ~ControlService() override;
@@ -92,6 +95,7 @@ private slots:
     void scheduleAnnounce();
 
 private:
+    void reportUnsent(bool sent);
     QVariantMap snapshot() const;
     void announce();
 

@@ -23,7 +23,9 @@ public:
     // Whether the Bluetooth transport exists (it drops what it cannot deliver itself).
     virtual bool hasBluetooth() const = 0;
 
-    // Fire and forget: both hand the message to the link's own thread.
-    virtual void sendOverWebSocket(const OutgoingMessage &message) = 0;
-    virtual void sendOverBluetooth(const OutgoingMessage &message) = 0;
+    // Both hand the message to the link's own thread and report whether the link could take
+    // it: a phone connected over WebSocket, a central subscribed over Bluetooth. Whether the
+    // phone then receives it, nobody learns.
+    virtual bool sendOverWebSocket(const OutgoingMessage &message) = 0;
+    virtual bool sendOverBluetooth(const OutgoingMessage &message) = 0;
 };

@@ -61,14 +61,15 @@ bool TransportLinks::hasBluetooth() const
     return m_bleServer != nullptr;
 }
 
-void TransportLinks::sendOverWebSocket(const OutgoingMessage &message)
+bool TransportLinks::sendOverWebSocket(const OutgoingMessage &message)
 {
-    if (m_server)
-        m_server->send(message);
+    if (!hasWebSocketConnection())
+        return false;
+    m_server->send(message);
+    return true;
 }
 
-void TransportLinks::sendOverBluetooth(const OutgoingMessage &message)
+bool TransportLinks::sendOverBluetooth(const OutgoingMessage &message)
 {
-    if (m_bleServer)
-        m_bleServer->send(message);
+    return m_bleServer && m_bleServer->send(message);
 }

@@ -34,8 +34,8 @@ public:
     void stop() override;
     bool hasWebSocketConnection() const override;
     bool hasBluetooth() const override;
-    void sendOverWebSocket(const OutgoingMessage &message) override;
-    void sendOverBluetooth(const OutgoingMessage &message) override;
+    bool sendOverWebSocket(const OutgoingMessage &message) override;
+    bool sendOverBluetooth(const OutgoingMessage &message) override;
 
     WebSocketServer *server() const { return m_server.get(); }
     BLEPeripheralServer *bleServer() const { return m_bleServer.get(); }

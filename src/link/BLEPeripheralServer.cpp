@@ -52,7 +52,7 @@ BLEPeripheralServer::BLEPeripheralServer(Preferences &preferences,
     , m_factory(std::move(factory))
 {
     m_queue.setObjectName(QStringLiteral("com.pelorn.ble"));
-    m_worker = new BLEPeripheralWorker;
+    m_worker = new BLEPeripheralWorker(m_subscribed);
     m_worker->moveToThread(&m_queue);
     m_queue.start();
 }
@@ -89,9 +89,12 @@ void BLEPeripheralServer::stopPeripheral()
     QMetaObject::invokeMethod(m_worker, &BLEPeripheralWorker::stop, Qt::QueuedConnection);
 }
 
-void BLEPeripheralServer::send(const OutgoingMessage &message)
+bool BLEPeripheralServer::send(const OutgoingMessage &message)
 {
+    if (!hasSubscribers())
+        return false;
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, message] { worker->send(message); },
         Qt::QueuedConnection);
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,13 +80,16 @@ public:
                          CloseStaleConnections closeStaleConnections = {});
     // Stops advertising and withdraws the service; returns at once.
     void stopPeripheral();
-    // Any thread: frames the message and notifies it to every subscribed central; dropped
-    // when nobody is subscribed.
-    void send(const OutgoingMessage &message);
+    // Any thread: frames the message and notifies it to every subscribed central. Reports
+    // whether anyone was subscribed to take it; when nobody is, the message is dropped.
+    bool send(const OutgoingMessage &message);
+    // Any thread: whether a central is subscribed, as far as the Bluetooth thread has seen.
+    bool hasSubscribers() const { return m_subscribed.load(std::memory_order_acquire); }
 
 private:
     Preferences &m_preferences;
     PeripheralManagerFactory m_factory;
     QThread m_queue;
     BLEPeripheralWorker *m_worker = nullptr;
+    std::atomic<bool> m_subscribed{false};
 };

@@ -58,6 +58,7 @@ void BLEPeripheralWorker::stop()
     peripheralManager->removeAllServices();
     // The store is not told: the application is on its way out.
     subscribedCentrals.clear();
+    publishSubscribed();
     inboundBuffers.clear();
     outboundQueue.clear();
 }
@@ -259,8 +260,15 @@ void BLEPeripheralWorker::dropLinks()
         setStoreConnected(false);
 }
 
+void BLEPeripheralWorker::publishSubscribed()
+{
+    subscribedFlag.store(!subscribedCentrals.isEmpty(), std::memory_order_release);
+}
+
 void BLEPeripheralWorker::setStoreConnected(bool connected)
 {
+    // Every change of the subscriptions that the store hears of is one the senders need.
+    publishSubscribed();
     if (dispatcher) {
         dispatcher->updateStore(
             [connected](NotificationStore &store) { store.setBluetoothConnected(connected); });

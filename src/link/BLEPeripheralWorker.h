@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,7 +20,11 @@ class BLEPeripheralWorker : public QObject, public PeripheralManagerDelegate
 public:
     using InboundBuffer = BLEPeripheralServer::InboundBuffer;
 
-    BLEPeripheralWorker() = default;
+    // `subscribed` mirrors whether any central is subscribed, for other threads to read;
+    // it must outlive the worker.
+    explicit BLEPeripheralWorker(std::atomic<bool> &subscribed)
+        : subscribedFlag(subscribed)
+    {}
     ~BLEPeripheralWorker() override;
 
     void start(std::shared_ptr<const MessageDispatcher> dispatcher,
@@ -46,6 +51,7 @@ private:
     // The adapter went away: nobody can be subscribed any more.
     void dropLinks();
     void setStoreConnected(bool connected);
+    void publishSubscribed();
     void queueSend(const OutgoingMessage &message);
 
     std::unique_ptr<PeripheralManager> peripheralManager;
@@ -59,4 +65,5 @@ private:
     std::shared_ptr<const MessageDispatcher> dispatcher;
     BLEPeripheralServer::CloseStaleConnections closeStaleConnections;
     QString deviceIdentifier;
+    std::atomic<bool> &subscribedFlag;
 };

@@ -1,6 +1,7 @@
 #include "DBusSystemNotifier.h"
 
 #include <QDBusMessage>
+#include <utility>
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <QTimer>
@@ -10,6 +11,15 @@ namespace {
 const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 // Let the server decide how long a notification stays.
 constexpr int serverDefaultTimeout = -1;
+
+SystemNotifier::Capabilities parseCapabilities(const QStringList &names)
+{
+    SystemNotifier::Capabilities capabilities;
+    capabilities.actions = names.contains(QLatin1String("actions"));
+    capabilities.inlineReply = names.contains(QLatin1String("inline-reply"));
+    capabilities.bodyMarkup = names.contains(QLatin1String("body-markup"));
+    return capabilities;
+}
 } // namespace
 
 DBusSystemNotifier::DBusSystemNotifier(const QDBusConnection &bus, const QString &appName,
@@ -23,6 +33,12 @@ DBusSystemNotifier::DBusSystemNotifier(const QDBusConnection &bus, const QString
         m_bus.connect(serviceName, objectPath, notificationsInterface,
                       QStringLiteral("NotificationClosed"), this,
                       SLOT(onNotificationClosed(uint,uint)));
+        m_bus.connect(serviceName, objectPath, notificationsInterface,
+                      QStringLiteral("ActionInvoked"), this,
+                      SLOT(onActionInvoked(uint,QString)));
+        m_bus.connect(serviceName, objectPath, notificationsInterface,
+                      QStringLiteral("NotificationReplied"), this,
+                      SLOT(onNotificationReplied(uint,QString)));
     }
 }
 
@@ -40,13 +56,17 @@ QString DBusSystemNotifier::describe(const QDBusMessage &reply) const
     return QStringLiteral("unexpected answer from the notification service");
 }
 
+QString DBusSystemNotifier::escapedForMarkup(const QString &text)
+{
+    // toHtmlEscaped() leaves the single quote, which ends an attribute just as well.
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+}
+
 void DBusSystemNotifier::requestAuthorization(Completion completion)
 {
     // The freedesktop service asks nobody for permission: being able to reach it and read
     // its capabilities is what "allowed" means here.
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        serviceName, objectPath, notificationsInterface, QStringLiteral("GetCapabilities"));
-    callAsync(call, [this, completion = std::move(completion)](const QDBusMessage &reply) {
+    askCapabilities([this, completion = std::move(completion)](const QDBusMessage &reply) {
         if (reply.type() == QDBusMessage::ReplyMessage)
             completion(std::nullopt);
         else
@@ -54,33 +74,89 @@ void DBusSystemNotifier::requestAuthorization(Completion completion)
     });
 }
 
-void DBusSystemNotifier::post(const QString &requestId, const QString &title,
-                              const QString &body, Completion completion)
+void DBusSystemNotifier::askCapabilities(std::function<void(const QDBusMessage &)> onReply)
 {
-    Request request{title, body, std::move(completion)};
-    if (m_inFlight.contains(requestId)) {
-        // The earlier request's server id is not known yet; sending now would stack a second
-        // notification. An older waiting request is superseded and counts as delivered.
-        const auto superseded = m_waiting.find(requestId);
-        if (superseded != m_waiting.end() && superseded->completion)
-            superseded->completion(std::nullopt);
-        m_waiting.insert(requestId, std::move(request));
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        serviceName, objectPath, notificationsInterface, QStringLiteral("GetCapabilities"));
+    m_askingCapabilities = true;
+    callAsync(call, [this, onReply = std::move(onReply)](const QDBusMessage &reply) {
+        m_askingCapabilities = false;
+        const QList<QVariant> arguments = reply.arguments();
+        if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 1)
+            m_capabilities = parseCapabilities(arguments.first().toStringList());
+        if (onReply)
+            onReply(reply);
+        // Without an answer the waiting requests go ahead with nothing assumed; the next
+        // request asks again, in case a server has started since.
+        const QList<std::function<void()>> waiting = std::exchange(m_afterCapabilities, {});
+        for (const auto &then : waiting)
+            then();
+    });
+}
+
+void DBusSystemNotifier::withCapabilities(std::function<void()> then)
+{
+    if (m_capabilities) {
+        then();
         return;
     }
-    notify(requestId, request);
+    m_afterCapabilities.append(std::move(then));
+    if (!m_askingCapabilities)
+        askCapabilities([](const QDBusMessage &) {});
+}
+
+void DBusSystemNotifier::post(const QString &requestId, const SystemNotification &notification,
+                              Completion completion)
+{
+    withCapabilities([this, requestId, request = Request{notification, std::move(completion)}] {
+        m_closeOnArrival.remove(requestId);
+        m_handlers.insert(requestId, {request.notification.onAction,
+                                      request.notification.onReply,
+                                      request.notification.onClosed});
+        if (m_inFlight.contains(requestId)) {
+            // The earlier request's server id is not known yet; sending now would stack a
+            // second notification. An older waiting request is superseded and counts as
+            // delivered.
+            const auto superseded = m_waiting.find(requestId);
+            if (superseded != m_waiting.end() && superseded->completion)
+                superseded->completion(std::nullopt);
+            m_waiting.insert(requestId, request);
+            return;
+        }
+        notify(requestId, request);
+    });
 }
 
 void DBusSystemNotifier::notify(const QString &requestId, const Request &request)
 {
+    const SystemNotification &n = request.notification;
+    const Capabilities caps = capabilities();
+
+    QStringList actions;
+    QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry}};
+    if (n.playsSound)
+        hints.insert(QStringLiteral("sound-name"), soundName);
+    // A server without buttons ignores actions; none are sent so that none are promised.
+    if (caps.actions) {
+        if (n.defaultAction)
+            actions << defaultActionKey << *n.defaultAction;
+        for (const NotificationButton &button : n.buttons)
+            actions << button.key << button.label;
+        if (n.inlineReply && caps.inlineReply) {
+            actions << inlineReplyKey << n.inlineReply->label;
+            hints.insert(replyPlaceholderHint, n.inlineReply->placeholder);
+        } else if (n.inlineReply && n.inlineReply->fallback) {
+            actions << n.inlineReply->fallback->key << n.inlineReply->fallback->label;
+        }
+    }
+    // The summary is plain text on every server; the body is markup where the server says so.
+    const QString body = caps.bodyMarkup ? escapedForMarkup(n.body) : n.body;
+
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath,
                                                        notificationsInterface,
                                                        QStringLiteral("Notify"));
-    const QVariantMap hints{
-        {QStringLiteral("sound-name"), soundName},
-        {QStringLiteral("desktop-entry"), m_desktopEntry},
-    };
-    call << m_appName << m_serverIds.value(requestId, 0u) << QString() << request.title
-         << request.body << QStringList() << hints << serverDefaultTimeout;
+    call << m_appName << m_serverIds.value(requestId, 0u) << QString() << n.title << body
+         << actions << hints << serverDefaultTimeout;
 
     m_inFlight.insert(requestId);
     callAsync(call, [this, requestId, completion = request.completion](const QDBusMessage &reply) {
@@ -118,25 +194,105 @@ void DBusSystemNotifier::finish(const QString &requestId, const QDBusMessage &re
         m_serverIds.insert(requestId, arguments.first().toUInt());
         if (completion)
             completion(std::nullopt);
-    } else if (completion) {
-        completion(describe(reply));
+    } else {
+        if (completion)
+            completion(describe(reply));
+        // Nothing is on screen to answer, unless an earlier notification still is.
+        if (!m_serverIds.contains(requestId) && !m_waiting.contains(requestId))
+            m_handlers.remove(requestId);
     }
 
     if (const auto next = m_waiting.find(requestId); next != m_waiting.end()) {
         const Request request = std::move(*next);
         m_waiting.erase(next);
         notify(requestId, request);
+        return;
+    }
+    if (m_closeOnArrival.remove(requestId)) {
+        if (const auto serverId = m_serverIds.find(requestId); serverId != m_serverIds.end())
+            sendClose(*serverId);
     }
 }
 
-void DBusSystemNotifier::onNotificationClosed(uint serverId, uint)
+void DBusSystemNotifier::close(const QString &requestId)
+{
+    if (const auto waiting = m_waiting.find(requestId); waiting != m_waiting.end()) {
+        // Never shown; it was superseded by the close.
+        if (waiting->completion)
+            waiting->completion(std::nullopt);
+        m_waiting.erase(waiting);
+    }
+    if (m_inFlight.contains(requestId)) {
+        m_closeOnArrival.insert(requestId);
+        return;
+    }
+    if (m_closeOnArrival.contains(requestId))
+        return;
+    // The handlers stay until the server reports the notification closed: a button pressed
+    // just before the close still reaches its owner, which knows it is too late.
+    if (const auto serverId = m_serverIds.constFind(requestId); serverId != m_serverIds.cend())
+        sendClose(*serverId);
+}
+
+void DBusSystemNotifier::sendClose(uint serverId)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        serviceName, objectPath, notificationsInterface, QStringLiteral("CloseNotification"));
+    call << serverId;
+    // The outcome shows as NotificationClosed; a failure leaves nothing to do.
+    callAsync(call, [](const QDBusMessage &) {});
+}
+
+QString DBusSystemNotifier::requestIdOf(uint serverId) const
+{
+    for (auto it = m_serverIds.cbegin(); it != m_serverIds.cend(); ++it) {
+        if (it.value() == serverId)
+            return it.key();
+    }
+    return {};
+}
+
+void DBusSystemNotifier::onActionInvoked(uint serverId, const QString &key)
+{
+    // Every client of the server hears every action; only ours are answered.
+    const QString requestId = requestIdOf(serverId);
+    if (requestId.isEmpty())
+        return;
+    if (const auto handlers = m_handlers.constFind(requestId);
+        handlers != m_handlers.cend() && handlers->onAction) {
+        const auto onAction = handlers->onAction;
+        onAction(key);
+    }
+}
+
+void DBusSystemNotifier::onNotificationReplied(uint serverId, const QString &text)
+{
+    const QString requestId = requestIdOf(serverId);
+    if (requestId.isEmpty())
+        return;
+    if (const auto handlers = m_handlers.constFind(requestId);
+        handlers != m_handlers.cend() && handlers->onReply) {
+        const auto onReply = handlers->onReply;
+        onReply(text);
+    }
+}
+
+void DBusSystemNotifier::onNotificationClosed(uint serverId, uint reason)
 {
     // A closed notification cannot be replaced any more; the next one for the same request
     // id starts afresh.
-    for (auto it = m_serverIds.begin(); it != m_serverIds.end(); ++it) {
-        if (it.value() == serverId) {
-            m_serverIds.erase(it);
-            return;
-        }
+    const QString requestId = requestIdOf(serverId);
+    if (requestId.isEmpty())
+        return;
+    m_serverIds.remove(requestId);
+    // A newer notification of the same request id on its way keeps its handlers.
+    if (m_inFlight.contains(requestId))
+        return;
+    const Handlers handlers = m_handlers.take(requestId);
+    if (handlers.onClosed) {
+        const bool known = reason >= uint(NotificationCloseReason::expired)
+                           && reason <= uint(NotificationCloseReason::undefined);
+        handlers.onClosed(known ? NotificationCloseReason(reason)
+                                : NotificationCloseReason::undefined);
     }
 }

@@ -17,6 +17,10 @@ public:
     static inline const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
     // The sound theme's name for an arriving message: the desktop's usual notification sound.
     static inline const QString soundName = QStringLiteral("message-new-instant");
+    // KDE Plasma's reply field: an action of this key, its placeholder in a hint.
+    static inline const QString inlineReplyKey = QStringLiteral("inline-reply");
+    static inline const QString replyPlaceholderHint =
+        QStringLiteral("x-kde-reply-placeholder-text");
 
     // `appName` is how the desktop names the sender; `desktopEntry` the .desktop file's name
     // without its suffix.
@@ -24,23 +28,41 @@ public:
                        const QString &desktopEntry, QObject *parent = nullptr);
 
     void requestAuthorization(Completion completion) override;
-    void post(const QString &requestId, const QString &title, const QString &body,
+    Capabilities capabilities() const override { return m_capabilities.value_or(Capabilities{}); }
+    using SystemNotifier::post;
+    void post(const QString &requestId, const SystemNotification &notification,
               Completion completion) override;
+    void close(const QString &requestId) override;
+
+    // Plain text as a server that reads markup shows it verbatim.
+    static QString escapedForMarkup(const QString &text);
 
 private slots:
     void onNotificationClosed(uint serverId, uint reason);
+    void onActionInvoked(uint serverId, const QString &key);
+    void onNotificationReplied(uint serverId, const QString &text);
 
 private:
     struct Request
     {
-        QString title;
-        QString body;
+        SystemNotification notification;
         Completion completion;
+    };
+    struct Handlers
+    {
+        std::function<void(const QString &)> onAction;
+        std::function<void(const QString &)> onReply;
+        std::function<void(NotificationCloseReason)> onClosed;
     };
 
     void notify(const QString &requestId, const Request &request);
     void finish(const QString &requestId, const QDBusMessage &reply,
                 const Completion &completion);
+    void sendClose(uint serverId);
+    // Runs `then` once the server's capabilities are known (or could not be learnt).
+    void withCapabilities(std::function<void()> then);
+    void askCapabilities(std::function<void(const QDBusMessage &)> onReply);
+    QString requestIdOf(uint serverId) const;
     // Runs `onReply` with the answer later on this thread, also when the call fails at once.
     void callAsync(const QDBusMessage &call, std::function<void(const QDBusMessage &)> onReply);
     QString describe(const QDBusMessage &reply) const;
@@ -48,6 +70,10 @@ private:
     QDBusConnection m_bus;
     QString m_appName;
     QString m_desktopEntry;
+    // What the server can show decides the buttons and the body's form; learnt once.
+    std::optional<Capabilities> m_capabilities;
+    bool m_askingCapabilities = false;
+    QList<std::function<void()>> m_afterCapabilities;
     // The server's id of the notification shown for each request id, so that a later
     // request replaces it instead of stacking a second one.
     QHash<QString, uint> m_serverIds;
@@ -55,4 +81,8 @@ private:
     // for the server's id (only the newest one waits).
     QSet<QString> m_inFlight;
     QHash<QString, Request> m_waiting;
+    // Closed while their Notify call was still on its way.
+    QSet<QString> m_closeOnArrival;
+    // What answers the buttons of each request id's notification while it is on screen.
+    QHash<QString, Handlers> m_handlers;
 };

@@ -121,12 +121,14 @@ private slots:
     void executeActionLogsAndSends();
     void findPhoneEndsSilentlyAfterTheTimeout();
     void findPhoneAgainRestartsTheTimeout();
+    void findPhoneWithoutAPhoneDoesNotClaimItRings();
     void stopFindPhoneSendsAndStopsTheTimer();
     void callAndPinHandlers();
 
     // Desktop notifications.
     void systemNotificationTitleAndBody_data();
     void systemNotificationTitleAndBody();
+    void hiddenAppsRaiseNoSystemNotification();
     void schedulingErrorIsLogged();
 
     // pelorn: links and referral sharing.
@@ -239,25 +241,37 @@ void TestAppDelegate::routing_data()
 {
     QTest::addColumn<bool>("webSocket");
     QTest::addColumn<bool>("bluetooth");
+    QTest::addColumn<bool>("subscribed");
     QTest::addColumn<QList<Route>>("routes");
-    QTest::newRow("both links: WebSocket") << true << true << QList<Route>{Route::webSocket};
-    QTest::newRow("only WebSocket") << true << false << QList<Route>{Route::webSocket};
-    QTest::newRow("only Bluetooth") << false << true << QList<Route>{Route::bluetooth};
-    QTest::newRow("neither: dropped") << false << false << QList<Route>{};
+    QTest::newRow("both links: WebSocket")
+        << true << true << true << QList<Route>{Route::webSocket};
+    QTest::newRow("only WebSocket") << true << false << false << QList<Route>{Route::webSocket};
+    QTest::newRow("only Bluetooth") << false << true << true << QList<Route>{Route::bluetooth};
+    QTest::newRow("Bluetooth, nobody subscribed: dropped")
+        << false << true << false << QList<Route>{};
+    QTest::newRow("neither: dropped") << false << false << false << QList<Route>{};
 }
 
 void TestAppDelegate::routing()
 {
     QFETCH(bool, webSocket);
     QFETCH(bool, bluetooth);
+    QFETCH(bool, subscribed);
     QFETCH(QList<Route>, routes);
     m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
     Shell shell(*m_preferences);
     shell.app->applicationDidFinishLaunching();
     shell.links->webSocketConnected = webSocket;
     shell.links->bluetoothPresent = bluetooth;
+    shell.links->bluetoothSubscribed = subscribed;
+    LogCapture log;
 
-    shell.app->acceptCall();
+    QCOMPARE(shell.app->acceptCall(), !routes.isEmpty());
+
+    // A message that went nowhere says so, once.
+    QCOMPARE(log.lines(), routes.isEmpty()
+                              ? QStringList{"No phone connected, message not sent: accept_call"}
+                              : QStringList{});
 
     QList<Route> taken;
     for (const FakePhoneLinks::Sent &s : std::as_const(shell.links->sent)) {
@@ -413,6 +427,21 @@ void TestAppDelegate::findPhoneAgainRestartsTheTimeout()
     QCOMPARE(changes.size(), 3);
 }
 
+void TestAppDelegate::findPhoneWithoutAPhoneDoesNotClaimItRings()
+{
+    m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    Shell shell(*m_preferences);
+    shell.app->applicationDidFinishLaunching();
+    shell.links->bluetoothSubscribed = false;
+    QSignalSpy changes(&shell.store(), &NotificationStore::isFindingPhoneChanged);
+
+    QVERIFY(!shell.app->findPhone());
+
+    QVERIFY(!shell.store().isFindingPhone());
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(shell.links->sent.isEmpty());
+}
+
 void TestAppDelegate::stopFindPhoneSendsAndStopsTheTimer()
 {
     m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
@@ -480,6 +509,25 @@ void TestAppDelegate::systemNotificationTitleAndBody()
     QCOMPARE(shell.notifier->posted.first().title, "Chat");
     QCOMPARE(shell.notifier->posted.first().body, body);
     QVERIFY(log.lines().isEmpty());
+}
+
+void TestAppDelegate::hiddenAppsRaiseNoSystemNotification()
+{
+    m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    Shell shell(*m_preferences);
+    shell.app->applicationDidFinishLaunching();
+    shell.store().toggleBlockedApp("com.hidden");
+
+    // As the dispatch does it: into the store first, then the delegate.
+    for (const PhoneNotification &n : {notification("h1", "com.hidden"),
+                                       notification("c1", "com.chat")}) {
+        shell.store().addNotification(n);
+        shell.app->didReceiveNotification(n);
+    }
+
+    QCOMPARE(shell.notifier->posted.size(), 1);
+    QCOMPARE(shell.notifier->posted.first().requestId, "c1");
+    QCOMPARE(shell.store().notifications().size(), 2);
 }
 
 void TestAppDelegate::schedulingErrorIsLogged()

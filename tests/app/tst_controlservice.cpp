@@ -3,6 +3,7 @@
 #include "FakePhoneLinks.h"
 #include "FakeSystemNotifier.h"
 #include "TestBus.h"
+#include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
 
 #include "app/AppDelegate.h"
@@ -68,6 +69,8 @@ private slots:
     void methodsRunThePhoneActions_data();
     void methodsRunThePhoneActions();
     void unknownActionIsAnError();
+    void withoutAPhoneSendingMethodsFail_data() { methodsRunThePhoneActions_data(); }
+    void withoutAPhoneSendingMethodsFail();
     void propertiesFollowTheStore();
     void changeSignalCarriesOnlyChangedProperties();
     void notificationsAndScreenshotsAsJson();
@@ -216,6 +219,42 @@ void TestControlService::methodsRunThePhoneActions()
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(m_links->messages(), sent);
     QCOMPARE(store.notifications().size(), listedAfter);
+}
+
+void TestControlService::withoutAPhoneSendingMethodsFail()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QList<OutgoingMessage>, sent);
+    QFETCH(int, listedAfter);
+    NotificationStore &store = *m_app->store();
+    store.addNotification(notification("c1", "com.chat"));
+    store.addNotification(notification("c2_sub_1", "com.chat"));
+    store.addNotification(notification("p1", "com.mail"));
+    store.addNotification(notification("m1", "com.mail"));
+    store.togglePinned("p1");
+    // Bluetooth is up, but no phone is subscribed to it.
+    m_links->webSocketConnected = false;
+    m_links->bluetoothSubscribed = false;
+    LogCapture log;
+
+    const QDBusMessage reply = call(method, arguments);
+
+    QVERIFY(m_links->sent.isEmpty());
+    QVERIFY(!store.isFindingPhone());
+    // What changes on this side changes all the same.
+    QCOMPARE(store.notifications().size(), listedAfter);
+    const QStringList unsent = log.linesStartingWith("No phone connected, message not sent: ");
+    if (sent.isEmpty()) {
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QVERIFY(unsent.isEmpty());
+    } else {
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), ControlService::noPhoneError);
+        QCOMPARE(reply.errorMessage(), "no phone connected");
+        QCOMPARE(unsent, QStringList{"No phone connected, message not sent: "
+                                     + sent.first().type});
+    }
 }
 
 void TestControlService::unknownActionIsAnError()

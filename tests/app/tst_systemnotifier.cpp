@@ -52,12 +52,19 @@ private slots:
     void authorizationAsksTheServer();
     void withoutServerOnlyTheFailureLineIsLogged();
     void withoutBusTheBusErrorIsReported();
+    void contentFollowsTheServersCapabilities_data();
+    void contentFollowsTheServersCapabilities();
+    void answersReachTheirOwnNotification();
+    void closeTakesThePopupOffTheServer();
 
 private:
-    bool startServer()
+    bool startServer(const QStringList &capabilities = {})
     {
         return m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName,
-                                m_bus->connect(connectionName));
+                                m_bus->connect(connectionName),
+                                capabilities.isEmpty()
+                                    ? QString()
+                                    : FakeNotificationServer::parameters(capabilities));
     }
 
     const QString connectionName = QStringLiteral("notifier-test");
@@ -233,6 +240,156 @@ void TestSystemNotifier::withoutBusTheBusErrorIsReported()
         QVERIFY(!post.error->isEmpty());
     }
     QDBusConnection::disconnectFromBus(deadName);
+}
+
+namespace {
+
+// A notification with everything a popup can offer, and a record of what came back.
+struct Answers
+{
+    QStringList actions;
+    QStringList replies;
+    QList<NotificationCloseReason> closes;
+
+    SystemNotification notification(const QString &body = "Ann: Hi")
+    {
+        SystemNotification n;
+        n.title = "Chat";
+        n.body = body;
+        n.buttons = {{"a1", "Like"}, {"dismiss", "Dismiss"}};
+        n.defaultAction = "Open";
+        n.inlineReply = SystemNotification::InlineReply{
+            "Reply", "Reply...", NotificationButton{"reply", "Reply"}};
+        n.onAction = [this](const QString &key) { actions.append(key); };
+        n.onReply = [this](const QString &text) { replies.append(text); };
+        n.onClosed = [this](NotificationCloseReason reason) { closes.append(reason); };
+        return n;
+    }
+};
+
+} // namespace
+
+void TestSystemNotifier::contentFollowsTheServersCapabilities_data()
+{
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("placeholder");
+    QTest::addColumn<QString>("shownBody");
+
+    const QString typed = R"(<a href='x'>a<b & "c"</a>)";
+    const QStringList buttons{"default", "Open", "a1", "Like", "dismiss", "Dismiss"};
+    QTest::newRow("plain server: no buttons, text as is")
+        << QStringList{"body"} << typed << QStringList{} << QString() << typed;
+    QTest::newRow("markup server: text escaped")
+        << QStringList{"body", "body-markup"} << typed << QStringList{} << QString()
+        << "&lt;a href=&#39;x&#39;&gt;a&lt;b &amp; &quot;c&quot;&lt;/a&gt;";
+    QTest::newRow("buttons: the reply falls back to a button")
+        << QStringList{"body", "actions"} << "Ann: Hi"
+        << buttons + QStringList{"reply", "Reply"} << QString() << "Ann: Hi";
+    QTest::newRow("buttons and a reply field")
+        << QStringList{"body", "actions", "inline-reply"} << "Ann: Hi"
+        << buttons + QStringList{"inline-reply", "Reply"} << "Reply..." << "Ann: Hi";
+    QTest::newRow("a reply field but no buttons: nothing to press")
+        << QStringList{"body", "inline-reply"} << "Ann: Hi" << QStringList{} << QString()
+        << "Ann: Hi";
+}
+
+void TestSystemNotifier::contentFollowsTheServersCapabilities()
+{
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, body);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, placeholder);
+    QFETCH(QString, shownBody);
+
+    QVERIFY(startServer(capabilities));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    Answers answers;
+    Outcome outcome;
+
+    // Posted before the capabilities were asked for: the notifier learns them first.
+    notifier.post("k1", answers.notification(body), outcome.completion());
+
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.error, std::nullopt);
+    const auto calls = FakeNotificationServer(bus).notifyCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().summary, "Chat");
+    QCOMPARE(calls.first().body, shownBody);
+    QCOMPARE(calls.first().actions, actions);
+    QCOMPARE(calls.first().hints.value("x-kde-reply-placeholder-text").toString(), placeholder);
+    QCOMPARE(calls.first().hints.contains("x-kde-reply-placeholder-text"),
+             !placeholder.isEmpty());
+    QCOMPARE(notifier.capabilities().actions, capabilities.contains("actions"));
+    QCOMPARE(notifier.capabilities().inlineReply, capabilities.contains("inline-reply"));
+    QCOMPARE(notifier.capabilities().bodyMarkup, capabilities.contains("body-markup"));
+}
+
+void TestSystemNotifier::answersReachTheirOwnNotification()
+{
+    QVERIFY(startServer({"body", "actions", "inline-reply"}));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    const FakeNotificationServer server(bus);
+    Answers first, second;
+    Outcome posted1, posted2;
+    notifier.post("k1", first.notification(), posted1.completion());
+    notifier.post("k2", second.notification(), posted2.completion());
+    QTRY_VERIFY(posted1.done && posted2.done);
+
+    // Server ids 1 and 2; 7 belongs to some other program on the desktop.
+    server.invokeAction(7, "a1");
+    server.invokeAction(2, "a1");
+    server.reply(7, "not ours");
+    server.reply(1, "on my way");
+    QTRY_COMPARE(first.replies, QStringList{"on my way"});
+    QCOMPARE(second.actions, QStringList{"a1"});
+    QVERIFY(first.actions.isEmpty());
+    QVERIFY(second.replies.isEmpty());
+
+    // Closed by the user: its handlers are done; a late signal for it goes nowhere.
+    server.closeFromServer(1, 2);
+    server.invokeAction(1, "a1");
+    server.invokeAction(2, "default");
+    QTRY_COMPARE(second.actions, (QStringList{"a1", "default"}));
+    QCOMPARE(first.closes, QList{NotificationCloseReason::dismissedByUser});
+    QVERIFY(first.actions.isEmpty());
+    QVERIFY(second.closes.isEmpty());
+
+    // A repost of k1 starts afresh and answers again.
+    Answers again;
+    Outcome reposted;
+    notifier.post("k1", again.notification(), reposted.completion());
+    QTRY_VERIFY(reposted.done);
+    server.invokeAction(3, "dismiss");
+    QTRY_COMPARE(again.actions, QStringList{"dismiss"});
+}
+
+void TestSystemNotifier::closeTakesThePopupOffTheServer()
+{
+    QVERIFY(startServer({"body", "actions"}));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    const FakeNotificationServer server(bus);
+    Answers shown, closedEarly;
+    Outcome posted;
+    notifier.post("k1", shown.notification(), posted.completion());
+    QTRY_VERIFY(posted.done);
+
+    notifier.close("k1");
+    notifier.close("never-posted");
+    // Closed before the server even answered the Notify call: closed once it has.
+    Outcome early;
+    notifier.post("k2", closedEarly.notification(), early.completion());
+    notifier.close("k2");
+
+    QTRY_COMPARE(server.closeCalls(), (QList<uint>{1, 2}));
+    QVERIFY(early.done);
+    // The server confirms with NotificationClosed, which ends the handlers.
+    QTRY_COMPARE(shown.closes.size(), 1);
+    QTRY_COMPARE(closedEarly.closes.size(), 1);
 }
 
 QTEST_MAIN(TestSystemNotifier)

@@ -501,6 +501,30 @@ private slots:
         QVERIFY(link.stack().updates().isEmpty());
     }
 
+    void sendReportsWhetherACentralCanTakeIt()
+    {
+        Link link;
+        link.powerOn();
+        QVERIFY(!link.ble.hasSubscribers());
+        QVERIFY(!link.ble.send(dismissOfFrameSize(100)));
+
+        link.stack().simulateSubscribe(phoneA, rx);
+        QVERIFY(link.ble.send(dismissOfFrameSize(100)));
+        link.stack().simulateSubscribe(phoneB, rx);
+        link.stack().simulateUnsubscribe(phoneA, rx);
+        QVERIFY(link.ble.send(dismissOfFrameSize(100)));
+        link.stack().simulateUnsubscribe(phoneB, rx);
+        QVERIFY(!link.ble.send(dismissOfFrameSize(100)));
+
+        // The adapter going away ends every subscription.
+        link.connect(phoneA);
+        QVERIFY(link.ble.hasSubscribers());
+        link.stack().simulateState(State::poweredOff);
+        QVERIFY(!link.ble.send(dismissOfFrameSize(100)));
+        link.stack().settle();
+        QCOMPARE(link.stack().updates().size(), 2);
+    }
+
     void losingTheAdapterClearsTheLink_data()
     {
         QTest::addColumn<State>("state");

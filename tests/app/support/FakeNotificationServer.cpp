@@ -40,12 +40,12 @@ FakeNotificationServer::FakeNotificationServer(QDBusConnection bus)
     : m_bus(std::move(bus))
 {}
 
-QList<FakeNotificationServer::NotifyCall> FakeNotificationServer::notifyCalls() const
+QList<QVariantList> FakeNotificationServer::methodCalls(const QString &method) const
 {
     QDBusMessage call = mockCall(QStringLiteral("GetMethodCalls"));
-    call << QStringLiteral("Notify");
+    call << method;
     const QDBusMessage reply = m_bus.call(call);
-    QList<NotifyCall> calls;
+    QList<QVariantList> calls;
     if (reply.type() != QDBusMessage::ReplyMessage)
         return calls;
     const QDBusArgument list = reply.arguments().first().value<QDBusArgument>();
@@ -56,18 +56,43 @@ QList<FakeNotificationServer::NotifyCall> FakeNotificationServer::notifyCalls() 
         list.beginStructure();
         list >> time >> args;
         list.endStructure();
-        if (args.size() != 8)
-            continue;
-        NotifyCall notify;
-        notify.appName = unwrapped(args.at(0)).toString();
-        notify.replacesId = unwrapped(args.at(1)).toUInt();
-        notify.summary = unwrapped(args.at(3)).toString();
-        notify.body = unwrapped(args.at(4)).toString();
-        notify.hints = toMap(unwrapped(args.at(6)));
-        calls.append(notify);
+        for (QVariant &arg : args)
+            arg = unwrapped(arg);
+        calls.append(args);
     }
     list.endArray();
     return calls;
+}
+
+QList<FakeNotificationServer::NotifyCall> FakeNotificationServer::notifyCalls() const
+{
+    QList<NotifyCall> calls;
+    for (const QVariantList &args : methodCalls(QStringLiteral("Notify"))) {
+        if (args.size() != 8)
+            continue;
+        NotifyCall notify;
+        notify.appName = args.at(0).toString();
+        notify.replacesId = args.at(1).toUInt();
+        notify.summary = args.at(3).toString();
+        notify.body = args.at(4).toString();
+        if (args.at(5).canConvert<QDBusArgument>())
+            args.at(5).value<QDBusArgument>() >> notify.actions;
+        else
+            notify.actions = args.at(5).toStringList();
+        notify.hints = toMap(args.at(6));
+        calls.append(notify);
+    }
+    return calls;
+}
+
+QList<uint> FakeNotificationServer::closeCalls() const
+{
+    QList<uint> ids;
+    for (const QVariantList &args : methodCalls(QStringLiteral("CloseNotification"))) {
+        if (args.size() == 1)
+            ids.append(args.first().toUInt());
+    }
+    return ids;
 }
 
 void FakeNotificationServer::clearCalls() const
@@ -75,10 +100,34 @@ void FakeNotificationServer::clearCalls() const
     m_bus.call(mockCall(QStringLiteral("ClearCalls")));
 }
 
-void FakeNotificationServer::closeFromServer(uint serverId) const
+void FakeNotificationServer::emitSignal(const QString &name, const QString &signature,
+                                        const QVariantList &arguments) const
 {
     QDBusMessage call = mockCall(QStringLiteral("EmitSignal"));
-    call << QString() << QStringLiteral("NotificationClosed") << QStringLiteral("uu")
-         << QVariantList{QVariant::fromValue(serverId), QVariant::fromValue(2u)};
+    call << QString() << name << signature << arguments;
     m_bus.call(call);
+}
+
+void FakeNotificationServer::closeFromServer(uint serverId, uint reason) const
+{
+    emitSignal(QStringLiteral("NotificationClosed"), QStringLiteral("uu"),
+               {QVariant::fromValue(serverId), QVariant::fromValue(reason)});
+}
+
+void FakeNotificationServer::invokeAction(uint serverId, const QString &key) const
+{
+    emitSignal(QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+               {QVariant::fromValue(serverId), key});
+}
+
+void FakeNotificationServer::reply(uint serverId, const QString &text) const
+{
+    emitSignal(QStringLiteral("NotificationReplied"), QStringLiteral("us"),
+               {QVariant::fromValue(serverId), text});
+}
+
+QString FakeNotificationServer::parameters(const QStringList &capabilities)
+{
+    return QStringLiteral("{\"capabilities\": \"") + capabilities.join(QLatin1Char(' '))
+           + QStringLiteral("\"}");
 }

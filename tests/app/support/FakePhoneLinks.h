@@ -23,6 +23,8 @@ public:
     // What the fake pretends; shared with the test through a pointer it keeps.
     bool webSocketConnected = false;
     bool bluetoothPresent = true;
+    // Whether a central is subscribed to take what goes over Bluetooth.
+    bool bluetoothSubscribed = true;
     int starts = 0;
     int stops = 0;
     NotificationStore *startedStore = nullptr;
@@ -47,13 +49,19 @@ public:
     }
     bool hasWebSocketConnection() const override { return webSocketConnected; }
     bool hasBluetooth() const override { return bluetoothPresent; }
-    void sendOverWebSocket(const OutgoingMessage &message) override
+    bool sendOverWebSocket(const OutgoingMessage &message) override
     {
+        if (!webSocketConnected)
+            return false;
         sent.append({Route::webSocket, message});
+        return true;
     }
-    void sendOverBluetooth(const OutgoingMessage &message) override
+    bool sendOverBluetooth(const OutgoingMessage &message) override
     {
+        if (!bluetoothPresent || !bluetoothSubscribed)
+            return false;
         sent.append({Route::bluetooth, message});
+        return true;
     }
 
     QList<OutgoingMessage> messages() const

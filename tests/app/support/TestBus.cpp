@@ -27,7 +27,7 @@ void TestBus::disconnect(const QString &connectionName)
 }
 
 bool TestBus::startMock(const QString &templateName, const QString &busName,
-                           QDBusConnection bus)
+                        QDBusConnection bus, const QString &parameters)
 {
     auto mock = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,9 +35,11 @@ bool TestBus::startMock(const QString &templateName, const QString &busName,
     mock->setProcessEnvironment(env);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's python packages belong to the system interpreter.
-    mock->start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                 templateName});
+    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                          QStringLiteral("--template"), templateName};
+    if (!parameters.isEmpty())
+        arguments << QStringLiteral("--parameters") << parameters;
+    mock->start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!mock->waitForStarted())
         return false;
     QProcess *started = mock.get();

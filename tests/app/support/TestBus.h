@@ -26,8 +26,9 @@ public:
     static void disconnect(const QString &connectionName);
 
     // Starts `python3 -m dbusmock --template name` and waits, watching through `bus`, until
-    // it owns `busName`.
-    bool startMock(const QString &templateName, const QString &busName, QDBusConnection bus);
+    // it owns `busName`. `parameters` is the template's JSON parameters, if any.
+    bool startMock(const QString &templateName, const QString &busName, QDBusConnection bus,
+                   const QString &parameters = {});
     // Stops the fake services and waits until `busName` has no owner any more.
     void stopMocks(const QString &busName, QDBusConnection bus);
     // Points DBUS_SESSION_BUS_ADDRESS of this process (and its children) at the bus.
