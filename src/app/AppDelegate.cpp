@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "ControlService.h"
+#include "NotificationPopups.h"
 #include "ScreenshotSaver.h"
 #include "ShellViewActions.h"
 
@@ -42,6 +43,21 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_ringAnimationTimer.setInterval(defaultRingAnimationInterval);
     connect(&m_ringAnimationTimer, &QTimer::timeout, this, &AppDelegate::onRingAnimationTick);
     m_viewActions = std::make_unique<ShellViewActions>(*this);
+
+    if (m_services.notifier) {
+        // The popups' buttons run the panel's own handlers: one way to the phone.
+        NotificationPopups::Handlers handlers;
+        handlers.showPanel = [this](const QString &groupKey, const QString &replyId) {
+            showPanel(groupKey, replyId);
+        };
+        handlers.dismiss = [this](const QString &id) { dismissNotification(id); };
+        handlers.executeAction = [this](const QString &id, const NotificationAction &action,
+                                        const std::optional<QString> &replyText) {
+            executeAction(id, action, replyText);
+        };
+        m_popups = std::make_unique<NotificationPopups>(*m_services.notifier,
+                                                        std::move(handlers));
+    }
 }
 
 AppDelegate::~AppDelegate()
@@ -107,6 +123,8 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     m_store = std::make_unique<NotificationStore>(m_preferences);
+    if (m_popups)
+        m_popups->setStore(m_store.get());
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();
     if (m_control)
@@ -155,6 +173,7 @@ bool AppDelegate::dismissNotification(const QString &id)
 {
     if (m_store)
         m_store->removeNotification(id);
+    closePopups({id});
     // Sub-notifications exist on this side only; the phone has nothing to dismiss.
     if (id.contains(QLatin1String("_sub_")))
         return true;
@@ -171,6 +190,7 @@ bool AppDelegate::clearAllNotifications()
             ids.append(n.id);
     }
     m_store->clearAll();
+    closePopups(ids);
     return sendDismissals(ids);
 }
 
@@ -178,7 +198,18 @@ bool AppDelegate::clearApp(const QString &appPackage)
 {
     if (!m_store)
         return true;
-    return sendDismissals(m_store->removeNotifications(appPackage));
+    const QStringList ids = m_store->removeNotifications(appPackage);
+    closePopups(ids);
+    return sendDismissals(ids);
+}
+
+void AppDelegate::closePopups(const QStringList &ids)
+{
+    // A popup of a dismissed notification would only offer dead buttons.
+    if (!m_popups)
+        return;
+    for (const QString &id : ids)
+        m_popups->close(id);
 }
 
 bool AppDelegate::sendDismissals(const QStringList &ids)
@@ -286,22 +317,15 @@ void AppDelegate::handleURL(const QString &text)
 
 void AppDelegate::postSystemNotification(const PhoneNotification &notification)
 {
-    if (isPelornWindowVisible() || !m_services.notifier)
+    if (isPelornWindowVisible() || !m_popups)
         return;
     // An app hidden in the filter stays quiet: listed in the store, but no popup, no sound.
     if (m_store && m_store->blockedApps().contains(notification.appPackage))
         return;
-    const QString body = notification.title.isEmpty()
-                             ? notification.text
-                             : notification.title + QStringLiteral(": ") + notification.text;
-    m_services.notifier->post(notification.id, notification.appName, body,
-                              [](const std::optional<QString> &error) {
-                                  if (error) {
-                                      Log::write(QStringLiteral("Failed to schedule "
-                                                                "notification: ")
-                                                 + *error);
-                                  }
-                              });
+    m_popups->post(notification, [](const std::optional<QString> &error) {
+        if (error)
+            Log::write(QStringLiteral("Failed to schedule notification: ") + *error);
+    });
 }
 
 bool AppDelegate::isPelornWindowVisible() const
@@ -315,9 +339,9 @@ void AppDelegate::didReceiveNotification(const PhoneNotification &notification)
     postSystemNotification(notification);
 }
 
-void AppDelegate::didRemoveNotification(const QString &)
+void AppDelegate::didRemoveNotification(const QString &id)
 {
-    // The desktop notification stays: it is the desktop's to expire.
+    closePopups({id});
 }
 
 void AppDelegate::didReceiveScreenshot(const QByteArray &imageData, const QString &fileName)

@@ -23,6 +23,7 @@
 #include <vector>
 
 class ControlService;
+class NotificationPopups;
 class NotificationStore;
 class Preferences;
 class QAction;
@@ -172,6 +173,7 @@ private:
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
     bool sendDismissals(const QStringList &ids);
+    void closePopups(const QStringList &ids);
 
     Preferences &m_preferences;
     AppServices m_services;
@@ -205,6 +207,8 @@ private:
     std::unique_ptr<ShellViewActions> m_viewActions;
     // Made when a window first needs views: the idle tray icon does without them.
     std::unique_ptr<ViewHost> m_viewHost;
+    // The desktop notifications of phone notifications and their buttons.
+    std::unique_ptr<NotificationPopups> m_popups;
 
     // Declared last: it calls into everything above and goes first.
     std::unique_ptr<ControlService> m_control;

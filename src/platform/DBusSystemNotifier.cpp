@@ -3,6 +3,7 @@
 #include <QDBusMessage>
 #include <utility>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
@@ -39,6 +40,10 @@ DBusSystemNotifier::DBusSystemNotifier(const QDBusConnection &bus, const QString
         m_bus.connect(serviceName, objectPath, notificationsInterface,
                       QStringLiteral("NotificationReplied"), this,
                       SLOT(onNotificationReplied(uint,QString)));
+        m_serverWatcher = new QDBusServiceWatcher(serviceName, m_bus,
+                                                  QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(m_serverWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                &DBusSystemNotifier::onServerChanged);
     }
 }
 
@@ -191,7 +196,11 @@ void DBusSystemNotifier::finish(const QString &requestId, const QDBusMessage &re
     const QList<QVariant> arguments = reply.arguments();
     if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 1
         && arguments.first().typeId() == QMetaType::UInt) {
-        m_serverIds.insert(requestId, arguments.first().toUInt());
+        const uint serverId = arguments.first().toUInt();
+        // One server id names one notification; an older holder is stale.
+        if (const QString holder = requestIdOf(serverId); !holder.isEmpty() && holder != requestId)
+            m_serverIds.remove(holder);
+        m_serverIds.insert(requestId, serverId);
         if (completion)
             completion(std::nullopt);
     } else {
@@ -274,6 +283,25 @@ void DBusSystemNotifier::onNotificationReplied(uint serverId, const QString &tex
         handlers != m_handlers.cend() && handlers->onReply) {
         const auto onReply = handlers->onReply;
         onReply(text);
+    }
+}
+
+void DBusSystemNotifier::onServerChanged()
+{
+    // The popups went with the old server, and a new one numbers its notifications afresh:
+    // a stale id would route the new server's signals to the wrong notification. What the
+    // new server can show is asked again.
+    m_serverIds.clear();
+    m_capabilities.reset();
+    const QHash<QString, Handlers> gone = std::exchange(m_handlers, {});
+    for (auto it = gone.cbegin(); it != gone.cend(); ++it) {
+        // A notification on its way to the new server keeps its handlers.
+        if (m_inFlight.contains(it.key()) || m_waiting.contains(it.key())) {
+            m_handlers.insert(it.key(), it.value());
+            continue;
+        }
+        if (it->onClosed)
+            it->onClosed(NotificationCloseReason::undefined);
     }
 }
 

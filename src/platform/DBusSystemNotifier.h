@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSet>
 
+class QDBusServiceWatcher;
+
 // SystemNotifier over the freedesktop notification service (org.freedesktop.Notifications).
 class DBusSystemNotifier final : public QObject, public SystemNotifier
 {
@@ -41,6 +43,7 @@ private slots:
     void onNotificationClosed(uint serverId, uint reason);
     void onActionInvoked(uint serverId, const QString &key);
     void onNotificationReplied(uint serverId, const QString &text);
+    void onServerChanged();
 
 private:
     struct Request
@@ -68,6 +71,7 @@ private:
     QString describe(const QDBusMessage &reply) const;
 
     QDBusConnection m_bus;
+    QDBusServiceWatcher *m_serverWatcher = nullptr;
     QString m_appName;
     QString m_desktopEntry;
     // What the server can show decides the buttons and the body's form; learnt once.

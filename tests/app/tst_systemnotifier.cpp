@@ -56,6 +56,7 @@ private slots:
     void contentFollowsTheServersCapabilities();
     void answersReachTheirOwnNotification();
     void closeTakesThePopupOffTheServer();
+    void aNewServerStartsAfresh();
 
 private:
     bool startServer(const QStringList &capabilities = {})
@@ -390,6 +391,36 @@ void TestSystemNotifier::closeTakesThePopupOffTheServer()
     // The server confirms with NotificationClosed, which ends the handlers.
     QTRY_COMPARE(shown.closes.size(), 1);
     QTRY_COMPARE(closedEarly.closes.size(), 1);
+}
+
+void TestSystemNotifier::aNewServerStartsAfresh()
+{
+    QVERIFY(startServer({"body"}));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    Answers old, fresh;
+    Outcome posted;
+    notifier.post("k1", old.notification(), posted.completion());
+    QTRY_VERIFY(posted.done);
+
+    // The desktop's notification server is replaced, by one that shows buttons.
+    m_bus->stopMocks(DBusSystemNotifier::serviceName, bus);
+    QVERIFY(startServer({"body", "actions"}));
+    QTRY_COMPARE(old.closes, QList{NotificationCloseReason::undefined});
+
+    Outcome reposted;
+    notifier.post("k2", fresh.notification(), reposted.completion());
+    QTRY_VERIFY(reposted.done);
+    const FakeNotificationServer server(bus);
+    const auto calls = server.notifyCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().replacesId, 0u);
+    QVERIFY(calls.first().actions.contains("dismiss"));
+
+    // The new server numbers k2 as 1, which was k1's number on the old one.
+    server.invokeAction(1, "a1");
+    QTRY_COMPARE(fresh.actions, QStringList{"a1"});
+    QVERIFY(old.actions.isEmpty());
 }
 
 QTEST_MAIN(TestSystemNotifier)
