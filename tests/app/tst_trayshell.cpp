@@ -660,10 +660,9 @@ void TestTrayShell::viewActionsReachTheHandlers()
 
     actions->togglePin("n1");
     QVERIFY(shell.store().pinnedIds().contains("n1"));
-    actions->findPhone();
-    QVERIFY(shell.store().isFindingPhone());
-    actions->stopFindPhone();
-    QVERIFY(!shell.store().isFindingPhone());
+    shell.store().updateCallState("missed", "+1", std::nullopt);
+    actions->dismissMissedCall();
+    QCOMPARE(shell.store().incomingCallState(), std::optional<QString>("idle"));
     actions->dismiss("n1");
     actions->showInFileManager("/pics/Pelorn/a.png");
     actions->openFolder("/pics/Pelorn");
