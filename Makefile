@@ -6,7 +6,7 @@ JOBS          ?= $(shell nproc)
 
 PREFIX        ?= /usr/local
 
-.PHONY: run test deps build-test build-release bench clean install package
+.PHONY: run test deps build-test build-release bench fuzz tsan soak clean install package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,6 +40,30 @@ bench: deps
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELORN_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@bash bench/run.sh build/bench
+
+# The long runs, outside `make test`. Fuzzing: each target for FUZZ_TIME seconds, at low
+# priority; FUZZ_TARGETS picks some (fuzz_message fuzz_manifest ...).
+FUZZ_TIME    ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DPELORN_FUZZ=ON -DPELORN_TESTS=OFF -DPELORN_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	@nice -n 19 bash fuzz/run.sh build/fuzz $(FUZZ_TIME) $(FUZZ_TARGETS)
+
+# Every test, and the pelorn and pelorn-phone processes they start, under ThreadSanitizer.
+tsan: deps
+	@cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELORN_SANITIZE=OFF \
+		-DPELORN_TSAN=ON -DPELORN_BENCH=OFF >/dev/null
+	@cmake --build build/tsan -j $(JOBS)
+	@bash tsan/run.sh build/tsan $(JOBS)
+
+# The real pelorn under hours' worth of phone traffic in minutes (optimised build), alone in a
+# network namespace. SOAK_ARGS are pelorn-phone load options, e.g. --connections 1000.
+SOAK_ARGS ?=
+soak: build-release
+	@bash tools/pelorn-phone/soak.sh $(BUILD_RELEASE) $(SOAK_ARGS)
 
 clean:
 	rm -rf build

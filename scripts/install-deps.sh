@@ -23,6 +23,9 @@ PACKAGES=(
     dpkg-dev
 )
 
+# Long-run targets (fuzzing) name the extra packages they need.
+PACKAGES+=("$@")
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

@@ -151,11 +151,11 @@ bool ControlService::serverListening() const
     return m_store && m_store->isServerListening();
 }
 
-int ControlService::batteryLevel() const
+qlonglong ControlService::batteryLevel() const
 {
     if (!m_store || !m_store->batteryLevel())
         return -1;
-    return int(*m_store->batteryLevel());
+    return *m_store->batteryLevel();
 }
 
 bool ControlService::charging() const

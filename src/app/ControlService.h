@@ -22,7 +22,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(bool Connected READ connected)
     Q_PROPERTY(QString Transport READ transport)
     Q_PROPERTY(bool ServerListening READ serverListening)
-    Q_PROPERTY(int BatteryLevel READ batteryLevel)
+    Q_PROPERTY(qlonglong BatteryLevel READ batteryLevel)
     Q_PROPERTY(bool Charging READ charging)
     Q_PROPERTY(qlonglong UnreadCount READ unreadCount)
     Q_PROPERTY(QString CallState READ callState)
@@ -59,7 +59,7 @@ public:
     bool connected() const;
     QString transport() const;
     bool serverListening() const;
-    int batteryLevel() const; // -1 while unknown
+    qlonglong batteryLevel() const; // -1 while unknown
     bool charging() const;
     qlonglong unreadCount() const;
     QString callState() const; // empty while there is none

@@ -126,9 +126,13 @@ void WebSocketListener::announce()
         {QStringLiteral("id"), m_config.deviceIdentifier.toUtf8()},
         {QStringLiteral("v"), QByteArrayLiteral("1")},
     };
+    // Said once the network has the service, not when it is asked for: without DNS-SD the
+    // line would claim what never happened.
+    m_announcer->setPublishedHandler([type, id = m_config.deviceIdentifier](const QString &name) {
+        Log::write(QStringLiteral("Bonjour service published: ") + type + QStringLiteral(" name=")
+                   + name + QStringLiteral(" id=") + id);
+    });
     m_announcer->publish(name, type, m_server->serverPort(), txt);
-    Log::write(QStringLiteral("Bonjour service published: ") + type + QStringLiteral(" name=")
-               + name + QStringLiteral(" id=") + m_config.deviceIdentifier);
 }
 
 void WebSocketListener::accept(QWebSocket *socket)

@@ -61,10 +61,10 @@ AvahiServiceAnnouncer::AvahiServiceAnnouncer(const QDBusConnection &bus)
             [this](const QString &, const QString &oldOwner, const QString &newOwner) {
                 onDaemonOwnerChanged(oldOwner, newOwner);
             });
-    // No sender filter: only the daemon speaks on this path and interface, whichever
-    // connection it has after a restart.
+    // The sender is checked in the slot against the daemon's current unique name, which
+    // changes when the daemon restarts.
     m_bus.connect(QString(), serverPath, serverInterface, stateChanged, this,
-                  SLOT(onServerStateChanged(int, QString)));
+                  SLOT(onServerStateChanged(int, QString, QDBusMessage)));
 }
 
 AvahiServiceAnnouncer::~AvahiServiceAnnouncer()
@@ -72,7 +72,7 @@ AvahiServiceAnnouncer::~AvahiServiceAnnouncer()
     withdraw();
     if (m_bus.isConnected()) {
         m_bus.disconnect(QString(), serverPath, serverInterface, stateChanged, this,
-                         SLOT(onServerStateChanged(int, QString)));
+                         SLOT(onServerStateChanged(int, QString, QDBusMessage)));
     }
 }
 
@@ -130,6 +130,7 @@ void AvahiServiceAnnouncer::start()
                          reportError(reply);
                          return;
                      }
+                     m_daemonName = reply.service();
                      applyServerState(reply.arguments().value(0).toInt());
                  });
 }
@@ -137,6 +138,7 @@ void AvahiServiceAnnouncer::start()
 void AvahiServiceAnnouncer::onDaemonOwnerChanged(const QString &oldOwner,
                                                  const QString &newOwner)
 {
+    m_daemonName = newOwner;
     if (!oldOwner.isEmpty()) {
         // The daemon frees a client's groups when either goes; ours went with it.
         dropGroup(false);
@@ -147,8 +149,24 @@ void AvahiServiceAnnouncer::onDaemonOwnerChanged(const QString &oldOwner,
         start();
 }
 
-void AvahiServiceAnnouncer::onServerStateChanged(int state, const QString &)
+bool AvahiServiceAnnouncer::isFromDaemon(const QDBusMessage &signal) const
 {
+    // Until the daemon's name is known nothing counts; its state is asked for as soon as a
+    // daemon appears.
+    if (m_daemonName.isEmpty())
+        return false;
+    if (signal.service() == m_daemonName)
+        return true;
+    Log::write(QStringLiteral("DNS-SD: ignored ") + signal.member() + QStringLiteral(" from ")
+               + signal.service() + QStringLiteral(", which is not the Avahi daemon"));
+    return false;
+}
+
+void AvahiServiceAnnouncer::onServerStateChanged(int state, const QString &,
+                                                 const QDBusMessage &message)
+{
+    if (!isFromDaemon(message))
+        return;
     applyServerState(state);
 }
 
@@ -232,16 +250,22 @@ void AvahiServiceAnnouncer::onGroupStateChanged(int state, const QString &error,
                                                 const QDBusMessage &message)
 {
     // Paths are reused by a restarted daemon; only the current group counts.
-    if (m_groupPath.isEmpty() || message.path() != m_groupPath)
+    if (m_groupPath.isEmpty() || message.path() != m_groupPath || !isFromDaemon(message))
         return;
     switch (state) {
     case groupEstablished:
         m_unavailableReported = false;
+        if (!m_published) {
+            m_published = true;
+            reportPublished(m_serviceName);
+        }
         break;
     case groupCollision:
+        m_published = false;
         takeAlternativeName(true);
         break;
     case groupFailure:
+        m_published = false;
         reportFailure(error);
         break;
     default:
@@ -271,6 +295,7 @@ void AvahiServiceAnnouncer::dropGroup(bool tellDaemon)
 {
     ++m_epoch;
     m_creatingGroup = false;
+    m_published = false;
     if (m_groupPath.isEmpty())
         return;
     m_bus.disconnect(QString(), m_groupPath, groupInterface, stateChanged, this,

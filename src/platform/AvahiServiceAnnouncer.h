@@ -29,18 +29,24 @@ public:
     // The name asked for, cut to what a DNS-SD label holds, or Avahi's alternative after a
     // collision. Empty while nothing is wanted.
     QString serviceName() const { return m_serviceName; }
+    // The daemon has confirmed the service (its entry group is established) and it has not
+    // been withdrawn or lost since.
+    bool isPublished() const { return m_published; }
+    // The daemon's object for the service (its entry group); empty while there is none.
+    QString groupPath() const { return m_groupPath; }
 
     // A DNS-SD instance name is one DNS label: at most 63 bytes of UTF-8.
     static QString fitServiceName(const QString &name);
 
 private slots:
     // Slots by name: QDBusConnection::connect has no functor form.
-    void onServerStateChanged(int state, const QString &error);
+    void onServerStateChanged(int state, const QString &error, const QDBusMessage &message);
     void onGroupStateChanged(int state, const QString &error, const QDBusMessage &message);
 
 private:
     void start();
     void onDaemonOwnerChanged(const QString &oldOwner, const QString &newOwner);
+    bool isFromDaemon(const QDBusMessage &signal) const;
     void applyServerState(int state);
     void createGroup();
     void addService();
@@ -61,6 +67,9 @@ private:
 
     QDBusConnection m_bus;
     QDBusServiceWatcher *m_daemonWatcher = nullptr;
+    // The unique bus name of the Avahi daemon, as its answers and the bus report it; empty
+    // while unknown. Signals count only from it: any client of the bus can send one.
+    QString m_daemonName;
 
     bool m_wanted = false;
     QString m_serviceName;
@@ -73,6 +82,7 @@ private:
     quint64 m_epoch = 0;
     bool m_creatingGroup = false;
     QString m_groupPath;
+    bool m_published = false;
     bool m_unavailableReported = false;
 };
 

@@ -1,5 +1,7 @@
 #include "MainThread.h"
 
+#include "HandOff.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
@@ -29,6 +31,7 @@ void drain()
     {
         QMutexLocker lock(&q.mutex);
         batch.swap(q.blocks);
+        handOffAcquire(&q);
     }
     for (const std::function<void()> &block : batch)
         block();
@@ -45,6 +48,8 @@ void onMainThread(std::function<void()> block)
         // A drain is already on its way while blocks are waiting.
         wake = q.blocks.empty();
         q.blocks.push_back(std::move(block));
+        // A contended QMutex locks inside Qt, where the thread checker cannot see it.
+        handOffRelease(&q);
     }
     if (wake)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &drain, Qt::QueuedConnection);

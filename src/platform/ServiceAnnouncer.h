@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Publishes one DNS-SD service; lives on the thread that created it.
@@ -18,6 +19,22 @@ public:
     virtual void publish(const QString &name, const QString &type, quint16 port,
                          const TxtRecord &txt) = 0;
     virtual void withdraw() = 0;
+
+    // Called on the announcer's thread each time the network has taken the service, with
+    // the name it holds there (another when the one asked for was taken). Never called when
+    // the service cannot be published.
+    using PublishedHandler = std::function<void(const QString &name)>;
+    void setPublishedHandler(PublishedHandler handler) { m_publishedHandler = std::move(handler); }
+
+protected:
+    void reportPublished(const QString &name) const
+    {
+        if (m_publishedHandler)
+            m_publishedHandler(name);
+    }
+
+private:
+    PublishedHandler m_publishedHandler;
 };
 
 // Announces through the Avahi daemon on the system bus. Without a daemon it logs one line and

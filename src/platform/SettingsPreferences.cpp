@@ -1,42 +1,95 @@
 #include "SettingsPreferences.h"
 
+#include "Log.h"
+
+#include <QLocale>
 #include <QVariantMap>
 
+#include <cmath>
+
 namespace {
-const char kText[] = "text";
-const char kBool[] = "bool";
-const char kNumber[] = "number";
-const char kData[] = "data";
+
+// The earlier form: a one-entry map from the kind of the value to the value.
+std::optional<QVariant> unwrapVariantForm(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = stored.toMap();
+    if (map.size() != 1)
+        return std::nullopt;
+    static const QHash<QString, int> kinds = {
+        {QStringLiteral("text"), QMetaType::QString},
+        {QStringLiteral("bool"), QMetaType::Bool},
+        {QStringLiteral("number"), QMetaType::Double},
+        {QStringLiteral("data"), QMetaType::QByteArray},
+    };
+    const auto kind = kinds.constFind(map.firstKey());
+    if (kind == kinds.constEnd() || map.first().typeId() != *kind)
+        return std::nullopt;
+    return map.first();
+}
+
+// The text the INI format holds for a boolean or a number; writing it as text keeps what is
+// read in this process the same as what is read from the file later.
+QString plainText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString plainText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QVariant plainValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return plainText(value.toBool());
+    case QMetaType::Double:
+        return plainText(value.toDouble());
+    default:
+        return value;
+    }
+}
+
 } // namespace
 
 SettingsPreferences::SettingsPreferences()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, "Pelorn", "Pelorn")
-{}
+{
+    rewriteVariantForm();
+}
 
 SettingsPreferences::SettingsPreferences(const QString &fileName)
     : m_settings(fileName, QSettings::IniFormat)
-{}
-
-QVariant SettingsPreferences::typed(const QString &key, const char *kind) const
 {
-    const QVariant stored = m_settings.value(key);
-    if (stored.typeId() != QMetaType::QVariantMap)
-        return {};
-    const QVariantMap map = stored.toMap();
-    if (map.size() != 1 || map.firstKey() != QLatin1String(kind))
-        return {};
-    return map.first();
+    rewriteVariantForm();
 }
 
-void SettingsPreferences::setTyped(const QString &key, const char *kind, const QVariant &value)
+void SettingsPreferences::rewriteVariantForm()
 {
-    m_settings.setValue(key, QVariantMap{{QString::fromLatin1(kind), value}});
+    int rewritten = 0;
+    for (const QString &key : m_settings.allKeys()) {
+        if (const std::optional<QVariant> value = unwrapVariantForm(m_settings.value(key))) {
+            m_settings.setValue(key, plainValue(*value));
+            ++rewritten;
+        }
+    }
+    if (rewritten == 0)
+        return;
     m_settings.sync();
+    if (m_settings.status() == QSettings::NoError) {
+        Log::write(QStringLiteral("Settings rewritten as plain text: ") + m_settings.fileName());
+    } else {
+        Log::write(QStringLiteral("Could not rewrite the settings as plain text: ")
+                   + m_settings.fileName());
+    }
 }
 
 std::optional<QString> SettingsPreferences::text(const QString &key) const
 {
-    const QVariant v = typed(key, kText);
+    const QVariant v = m_settings.value(key);
     if (v.typeId() != QMetaType::QString)
         return std::nullopt;
     return v.toString();
@@ -44,23 +97,38 @@ std::optional<QString> SettingsPreferences::text(const QString &key) const
 
 std::optional<bool> SettingsPreferences::boolean(const QString &key) const
 {
-    const QVariant v = typed(key, kBool);
-    if (v.typeId() != QMetaType::Bool)
+    const std::optional<QString> t = text(key);
+    if (!t)
         return std::nullopt;
-    return v.toBool();
+    const QString word = t->trimmed();
+    if (word.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    // Most likely typed by hand; the caller's default applies.
+    Log::write(QStringLiteral("Setting ") + key
+               + QStringLiteral(" is neither true nor false; ignored"));
+    return std::nullopt;
 }
 
 std::optional<double> SettingsPreferences::number(const QString &key) const
 {
-    const QVariant v = typed(key, kNumber);
-    if (v.typeId() != QMetaType::Double)
+    const std::optional<QString> t = text(key);
+    if (!t)
         return std::nullopt;
-    return v.toDouble();
+    bool ok = false;
+    // Always a dot, whatever the user's language: the file is the same everywhere.
+    const double value = QLocale::c().toDouble(t->trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) {
+        Log::write(QStringLiteral("Setting ") + key + QStringLiteral(" is not a number; ignored"));
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<QByteArray> SettingsPreferences::data(const QString &key) const
 {
-    const QVariant v = typed(key, kData);
+    const QVariant v = m_settings.value(key);
     if (v.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     return v.toByteArray();
@@ -68,22 +136,28 @@ std::optional<QByteArray> SettingsPreferences::data(const QString &key) const
 
 void SettingsPreferences::setText(const QString &key, const QString &value)
 {
-    setTyped(key, kText, value);
+    write(key, value);
 }
 
 void SettingsPreferences::setBoolean(const QString &key, bool value)
 {
-    setTyped(key, kBool, value);
+    write(key, plainText(value));
 }
 
 void SettingsPreferences::setNumber(const QString &key, double value)
 {
-    setTyped(key, kNumber, value);
+    write(key, plainText(value));
 }
 
 void SettingsPreferences::setData(const QString &key, const QByteArray &value)
 {
-    setTyped(key, kData, value);
+    write(key, value);
+}
+
+void SettingsPreferences::write(const QString &key, const QVariant &value)
+{
+    m_settings.setValue(key, value);
+    m_settings.sync();
 }
 
 void SettingsPreferences::remove(const QString &key)

@@ -4,11 +4,15 @@
 
 #include <QSettings>
 
-// Preferences in the per-user settings file (on Linux $XDG_CONFIG_HOME/Pelorn/Pelorn.conf).
+// Preferences in the per-user settings file, $XDG_CONFIG_HOME/Pelorn/Pelorn.ini (by default
+// ~/.config/Pelorn/Pelorn.ini), in a form a person can read and edit: texts as text, booleans
+// as true/false, numbers as decimal numbers, data values as @ByteArray(…).
 //
-// The INI format keeps byte strings apart from texts (@ByteArray), but reads booleans and
-// numbers back as texts. Every value is therefore written inside a one-entry map whose key
-// names its kind, so each getter can tell a value of its own kind from any other.
+// In that form a boolean or a number is a text as well, so text() reads them too; a data
+// value stays apart from texts in both directions.
+//
+// Files written by earlier versions held every value as a @Variant(…) blob; opening such a
+// file rewrites it once in the plain form, keeping every value.
 class SettingsPreferences final : public Preferences
 {
 public:
@@ -31,8 +35,8 @@ public:
     QString fileName() const { return m_settings.fileName(); }
 
 private:
-    QVariant typed(const QString &key, const char *kind) const;
-    void setTyped(const QString &key, const char *kind, const QVariant &value);
+    void rewriteVariantForm();
+    void write(const QString &key, const QVariant &value);
 
     mutable QSettings m_settings;
 };

@@ -12,7 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+#include <QPointer>
 
 #include <charconv>
 
@@ -100,26 +100,34 @@ void UpdateChecker::setSslConfiguration(const QSslConfiguration &configuration)
 
 void UpdateChecker::startPeriodicChecks()
 {
-    // The checker is the context of both: once it is gone, neither calls it.
-    QTimer::singleShot(m_durations.firstCheckDelay, this, &UpdateChecker::checkIfDue);
-
-    delete timer;
-    timer = new QTimer(this);
-    timer->setInterval(m_durations.checkInterval);
-    connect(timer, &QTimer::timeout, this, &UpdateChecker::checkIfDue);
-    timer->start();
+    if (!m_checkTimer)
+        m_checkTimer = createQtCheckTimer();
+    // The timer dies with the checker; the guard keeps a tick from reaching a checker that
+    // is being destroyed.
+    m_checkTimer->start(m_durations.firstCheckDelay, m_durations.tickInterval,
+                        [checker = QPointer<UpdateChecker>(this)] {
+                            if (checker)
+                                checker->checkIfDue();
+                        });
 }
 
 void UpdateChecker::checkIfDue()
 {
+    // The automatic check under way is not stamped before its reply; a tick meanwhile would
+    // start a second one.
+    if (m_automaticCheckRunning)
+        return;
     if (const std::optional<double> last = lastUpdateCheck(); last && *last > 0) {
         const double elapsed = now() - *last;
-        const double interval = std::chrono::duration<double>(m_durations.checkInterval).count();
+        const double interval =
+            std::chrono::duration<double>(m_durations.checkInterval - m_durations.dueSlack)
+                .count();
         // A last check "in the future" comes from a clock that was set back; waiting for that
         // time to come would stop the checks for as long, so it counts as due.
         if (elapsed >= 0 && elapsed < interval)
             return;
     }
+    m_automaticCheckRunning = true;
     checkForUpdates(false);
 }
 
@@ -145,6 +153,8 @@ void UpdateChecker::checkForUpdates(bool userInitiated)
 
 void UpdateChecker::handleReply(QNetworkReply *reply, bool userInitiated)
 {
+    if (!userInitiated)
+        m_automaticCheckRunning = false;
     if (isTransportError(*reply)) {
         const QString description = reply->errorString();
         logLine(QStringLiteral("Network error: ")

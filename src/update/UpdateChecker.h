@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CheckTimer.h"
 #include "Manifest.h"
 #include "platform/AlertPresenter.h"
 
@@ -14,11 +15,15 @@
 class Preferences;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 
 // Tells the user when a newer version of Pelorn is published: fetches the version manifest
-// from the update server shortly after launch and then once a day (silently, at most once per
-// interval), or at once when the user asks, and offers the download.
+// from the update server shortly after launch and then once a day (silently), or at once when
+// the user asks, and offers the download.
+//
+// The automatic checks look every hour whether a day has passed since the last completed
+// fetch, by the wall clock: a daily timer would miss days, since the last check is stamped
+// when its reply arrives (a little after the tick) and a suspended machine's timers stand
+// still.
 //
 // Lives on the main thread; the fetch completes there and every alert is queued to it.
 class UpdateChecker : public QObject
@@ -29,8 +34,14 @@ public:
     struct Durations
     {
         std::chrono::milliseconds firstCheckDelay{std::chrono::seconds(5)};
-        // Both the period of the timer and the least time between two automatic checks.
+        // The time between two automatic checks.
         std::chrono::milliseconds checkInterval{std::chrono::hours(24)};
+        // How often the timer looks whether a check is due.
+        std::chrono::milliseconds tickInterval{std::chrono::hours(1)};
+        // A check counts as due this much early, so that the tick a day after a check still
+        // finds it due although the check was stamped when its reply came. Less than
+        // `tickInterval`: the tick before that one must not.
+        std::chrono::milliseconds dueSlack{std::chrono::minutes(10)};
         // Idle time after which a request is given up.
         std::chrono::milliseconds requestTimeout{std::chrono::seconds(15)};
     };
@@ -56,13 +67,16 @@ public:
     void setDurations(const Durations &durations) { m_durations = durations; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    // Replaces Qt's timers; before `startPeriodicChecks()`.
+    void setCheckTimer(std::unique_ptr<CheckTimer> timer) { m_checkTimer = std::move(timer); }
     UrlOpener urlOpener() const { return m_openUrl; }
     // The TLS settings of the manifest requests (certificate authorities included).
     void setSslConfiguration(const QSslConfiguration &configuration);
 
-    // First check after `firstCheckDelay`, then one every `checkInterval`; both only when due.
+    // First look after `firstCheckDelay`, then one every `tickInterval`; each checks when due.
     void startPeriodicChecks();
-    // Checks unless the last completed fetch is less than `checkInterval` old.
+    // Checks unless the last completed fetch is less than `checkInterval` (minus the slack)
+    // old.
     void checkIfDue();
     // Fetches the manifest now. A check the user asked for reports every outcome except a
     // malformed manifest in an alert and ignores the skipped version.
@@ -97,5 +111,6 @@ private:
     UrlOpener m_openUrl;
     std::optional<QSslConfiguration> m_sslConfiguration;
     QNetworkAccessManager *m_network = nullptr;
-    QTimer *timer = nullptr;
+    std::unique_ptr<CheckTimer> m_checkTimer;
+    bool m_automaticCheckRunning = false;
 };

@@ -73,6 +73,7 @@ private slots:
     void withoutAPhoneSendingMethodsFail();
     void propertiesFollowTheStore();
     void changeSignalCarriesOnlyChangedProperties();
+    void batteryLevelKeepsEveryBit();
     void notificationsAndScreenshotsAsJson();
 
 private:
@@ -319,6 +320,18 @@ void TestControlService::changeSignalCarriesOnlyChangedProperties()
     QCOMPARE(m_changes.at(1).keys(), (QStringList{"Notifications", "UnreadCount"}));
     QTest::qWait(50);
     QCOMPARE(m_changes.size(), 2);
+}
+
+void TestControlService::batteryLevelKeepsEveryBit()
+{
+    // The phone's level is a JSON number; a value past 32 bits must not wrap on the bus.
+    constexpr qint64 level = (qint64(1) << 32) + 64;
+    m_app->store()->updateBattery(level, false);
+    const QVariant value = property("BatteryLevel");
+    QCOMPARE(value.typeId(), QMetaType::LongLong);
+    QCOMPARE(value.toLongLong(), level);
+    QTRY_COMPARE(m_changes.size(), 1);
+    QCOMPARE(m_changes.first().value("BatteryLevel").toLongLong(), level);
 }
 
 void TestControlService::notificationsAndScreenshotsAsJson()

@@ -25,6 +25,8 @@ struct AnnouncementRecord
     quint16 port = 0;
     ServiceAnnouncer::TxtRecord txt;
     int withdrawals = 0;
+    // Whether the network takes the service at once, as a working DNS-SD daemon does.
+    bool confirms = true;
 };
 
 class RecordingAnnouncer final : public ServiceAnnouncer
@@ -41,6 +43,8 @@ public:
         m_record->type = type;
         m_record->port = port;
         m_record->txt = txt;
+        if (m_record->confirms)
+            reportPublished(name);
     }
     void withdraw() override
     {

@@ -65,6 +65,7 @@ private slots:
     void startAnnounceAndStop_data();
     void startAnnounceAndStop();
     void nothingAnnouncedWithoutFactory();
+    void publishedOnlyOnceConfirmed();
     void twoPhones();
     void staleConnections_data();
     void staleConnections();
@@ -162,6 +163,21 @@ void WebSocketServerTest::nothingAnnouncedWithoutFactory()
     QVERIFY(f.start());
     QVERIFY(log.linesStartingWith("Bonjour service published: ").isEmpty());
     QVERIFY(f.announced->type.isEmpty());
+}
+
+void WebSocketServerTest::publishedOnlyOnceConfirmed()
+{
+    // As without a DNS-SD daemon: the service is asked for and never confirmed.
+    LogCapture log;
+    ServerFixture f;
+    f.announced->confirms = false;
+    QVERIFY(f.start());
+    QTRY_VERIFY(!log.linesStartingWith("WebSocket server listening on port ").isEmpty());
+    {
+        QMutexLocker lock(&f.announced->mutex);
+        QCOMPARE(f.announced->type, QString("_pelornws._tcp"));
+    }
+    QVERIFY(log.linesStartingWith("Bonjour service published: ").isEmpty());
 }
 
 void WebSocketServerTest::twoPhones()

@@ -6,6 +6,7 @@
 #include "platform/AvahiServiceAnnouncer.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QTest>
 #include <QThread>
 
@@ -43,6 +44,18 @@ private:
     QObject m_context;
 };
 
+// Collects signals of one kind that reach a connection.
+class SignalLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QDBusMessage> received;
+
+public slots:
+    void onSignal(const QDBusMessage &message) { received.append(message); }
+};
+
 } // namespace
 
 class TestAvahiAnnouncer : public QObject
@@ -63,6 +76,9 @@ private slots:
     void collidingNamesTakeAnAlternative();
     void republishesWhenTheDaemonRestarts();
     void publishesOnceADaemonAppears();
+    void saysPublishedOnceTheDaemonConfirms();
+    void signalsFromOtherClientsAreIgnored_data();
+    void signalsFromOtherClientsAreIgnored();
 
 private:
     std::unique_ptr<AvahiServiceAnnouncer> announcerOn(AvahiLab::Side side);
@@ -129,12 +145,16 @@ void TestAvahiAnnouncer::withoutADaemonLogsOneLine()
     {
         const QString connection = QString("no-avahi-%1").arg(withBus);
         AvahiServiceAnnouncer announcer(QDBusConnection::connectToBus(address, connection));
+        int published = 0;
+        announcer.setPublishedHandler([&published](const QString &) { ++published; });
         announcer.publish("Desk", type, 9876, txt);
         QTRY_COMPARE(log.lines().size(), 1);
         // Asking again while there is still no daemon adds nothing.
         announcer.withdraw();
         announcer.publish("Desk", type, 9876, txt);
         QTest::qWait(200);
+        QCOMPARE(published, 0);
+        QVERIFY(!announcer.isPublished());
         QDBusConnection::disconnectFromBus(connection);
     }
     QCOMPARE(log.lines().size(), 1);
@@ -231,6 +251,8 @@ void TestAvahiAnnouncer::collidingNamesTakeAnAlternative()
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->service(name), settle);
 
     const auto second = announcerOn(AvahiLab::Side(secondSide));
+    QStringList published;
+    second->setPublishedHandler([&published](const QString &n) { published.append(n); });
     second->publish(name, type, 9877, txt);
     QTRY_VERIFY2_WITH_TIMEOUT(m_browser->service(alternative), qPrintable(m_browser->output()),
                               settle);
@@ -239,6 +261,7 @@ void TestAvahiAnnouncer::collidingNamesTakeAnAlternative()
     QCOMPARE(second->serviceName(), alternative);
     QCOMPARE(first->serviceName(), name);
     QCOMPARE(log.lines(), QStringList{"DNS-SD name in use, renamed to: " + alternative});
+    QTRY_COMPARE(published, QStringList{alternative});
 }
 
 void TestAvahiAnnouncer::republishesWhenTheDaemonRestarts()
@@ -276,6 +299,90 @@ void TestAvahiAnnouncer::publishesOnceADaemonAppears()
     QTRY_VERIFY2_WITH_TIMEOUT(m_browser->service("Latecomer"), qPrintable(m_browser->output()),
                               settle);
     QCOMPARE(log.lines().size(), 1);
+}
+
+void TestAvahiAnnouncer::saysPublishedOnceTheDaemonConfirms()
+{
+    REQUIRE_LAB();
+    const auto announcer = announcerOn(AvahiLab::A);
+    QStringList published;
+    announcer->setPublishedHandler([&published](const QString &n) { published.append(n); });
+    announcer->publish("Confirmed", type, 9876, txt);
+    QVERIFY(!announcer->isPublished());
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isPublished(), settle);
+    QCOMPARE(published, QStringList{"Confirmed"});
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->service("Confirmed"), settle);
+
+    announcer->withdraw();
+    QVERIFY(!announcer->isPublished());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_browser->service("Confirmed"), settle);
+    QCOMPARE(published.size(), 1);
+}
+
+void TestAvahiAnnouncer::signalsFromOtherClientsAreIgnored_data()
+{
+    QTest::addColumn<bool>("toGroup");
+    QTest::addColumn<int>("state");
+    QTest::newRow("server registering") << false << 1; // would withdraw the service
+    QTest::newRow("server collision") << false << 3;
+    QTest::newRow("group collision") << true << 3; // would rename it
+    QTest::newRow("group failure") << true << 4;
+}
+
+void TestAvahiAnnouncer::signalsFromOtherClientsAreIgnored()
+{
+    REQUIRE_LAB();
+    QFETCH(bool, toGroup);
+    QFETCH(int, state);
+    const QString groupInterface = "org.freedesktop.Avahi.EntryGroup";
+
+    // Another client of the system bus; the daemon's objects are no secret to it.
+    QDBusConnection forger = QDBusConnection::connectToBus(m_lab->busAddress(AvahiLab::A),
+                                                            "lab-forger");
+
+    const QString name = QString("Steadfast ") + QTest::currentDataTag();
+    const auto announcer = announcerOn(AvahiLab::A);
+    announcer->publish(name, type, 9876, txt);
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isPublished(), settle);
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->service(name), settle);
+    const QString groupPath = announcer->groupPath();
+    QVERIFY(!groupPath.isEmpty());
+
+    // Markers from the same connection arrive in order behind the forged signal.
+    SignalLog markers;
+    QDBusConnection lab = QDBusConnection(QString("lab-%1").arg(AvahiLab::A));
+    QVERIFY(lab.connect(QString(), "/marker", "test.Marker", "Ping", &markers,
+                        SLOT(onSignal(QDBusMessage))));
+    const auto marker = [&forger](const QString &token) {
+        return forger.send(QDBusMessage::createSignal("/marker", "test.Marker", "Ping") << token);
+    };
+    const auto markerArrived = [&markers](const QString &token) {
+        for (const QDBusMessage &m : markers.received) {
+            if (m.arguments().value(0).toString() == token)
+                return true;
+        }
+        return false;
+    };
+    // The bus takes the match rule in its own time; until then markers are lost.
+    QTRY_VERIFY(marker("ready") && markerArrived("ready"));
+
+    LogCapture log;
+    const QDBusMessage forged =
+        toGroup ? QDBusMessage::createSignal(groupPath, groupInterface, "StateChanged")
+                : QDBusMessage::createSignal("/", "org.freedesktop.Avahi.Server", "StateChanged");
+    QVERIFY(forger.send(QDBusMessage(forged) << state << QString("forged")));
+    QVERIFY(marker("after"));
+    QTRY_VERIFY(markerArrived("after"));
+
+    QVERIFY(announcer->isPublished());
+    QCOMPARE(announcer->serviceName(), name);
+    QCOMPARE(log.lines(), QStringList{"DNS-SD: ignored StateChanged from " + forger.baseService()
+                                      + ", which is not the Avahi daemon"});
+    QCOMPARE(m_browser->removals(name), 0);
+
+    lab.disconnect(QString(), "/marker", "test.Marker", "Ping", &markers,
+                   SLOT(onSignal(QDBusMessage)));
+    QDBusConnection::disconnectFromBus("lab-forger");
 }
 
 QTEST_GUILESS_MAIN(TestAvahiAnnouncer)

@@ -3,6 +3,7 @@
 #include "fakes/MemoryPreferences.h"
 #include "platform/SettingsPreferences.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -36,6 +37,7 @@ private slots:
     void blockedAppsAreLoadedAtStartUp_data();
     void blockedAppsAreLoadedAtStartUp();
     void restartKeepsHiddenAppsAndDropsPins();
+    void hiddenAppsOutliveTheEarlierFileForm();
     void pinOfAnAbsentIdIsPrunedByTheNextRemoval();
     void pruningWithNothingStaleChangesNothing();
     void removalOfAPinnedIdIsNotReplayedAfterUnpinning();
@@ -191,6 +193,25 @@ void TestPinsAndFilters::restartKeepsHiddenAppsAndDropsPins()
     QCOMPARE(prefs.data(NotificationStore::pinnedIdsKey), QByteArray("[]"));
     QCOMPARE(sorted(store.blockedApps().values()), QStringList({"com.b", "com.c"}));
     QCOMPARE(store.property("blockedApps").toStringList(), QStringList({"com.b", "com.c"}));
+}
+
+// A settings file as earlier versions wrote it, every value a @Variant blob.
+void TestPinsAndFilters::hiddenAppsOutliveTheEarlierFileForm()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Pelorn.ini");
+    QVERIFY(QFile::copy(qEnvironmentVariable("PELORN_SOURCE_DIR")
+                            + "/tests/platform/fixtures/variant-form.ini",
+                        file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+
+    SettingsPreferences prefs(file);
+    NotificationStore store(prefs);
+    QCOMPARE(sorted(store.blockedApps().values()),
+             QStringList({"com.example.spam", "org.games.noisy"}));
+    // The stored pin was read, and dropped as at every start.
+    QVERIFY(store.pinnedIds().isEmpty());
+    QCOMPARE(prefs.data(NotificationStore::pinnedIdsKey), QByteArray("[]"));
 }
 
 void TestPinsAndFilters::pinOfAnAbsentIdIsPrunedByTheNextRemoval()

@@ -66,6 +66,8 @@ private slots:
     void stayPrintsWhatTheDesktopSends();
     void pinnedCertificate();
     void nobodyListening();
+    void loadSendsWhatItReports();
+    void loadCountsRefusedConnections();
 };
 
 void PelornPhoneTest::commands_data()
@@ -242,6 +244,56 @@ void PelornPhoneTest::nobodyListening()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.startsWith("pelorn-phone: "));
+}
+
+void PelornPhoneTest::loadSendsWhatItReports()
+{
+    LogCapture log;
+    ServerFixture f(ServerFixture::Mode::tls);
+    QVERIFY(f.start());
+    const Run run = runPhone(addressOf(f)
+                             + QStringList{"load", "--phones", "3", "--connections", "7",
+                                           "--notifications", "300", "--screenshots", "2",
+                                           "--seed", "7"});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const auto report = nlohmann::json::parse(run.out.toStdString());
+    QCOMPARE(report["connectionsOpened"].get<int>(), 7);
+    QCOMPARE(report["connectionsRefused"].get<int>(), 0);
+    QCOMPARE(report["connectionsDropped"].get<int>(), 0);
+    QCOMPARE(report["notifications"].get<int>(), 300);
+    QCOMPARE(report["screenshots"].get<int>(), 2);
+    QVERIFY(report["pings"].get<int>() > 0);
+    QVERIFY(!report["pingLinkLost"].get<bool>());
+
+    // The desktop received exactly what the report counts.
+    QMap<std::string, int> byType;
+    for (const nlohmann::json &message : received(log))
+        ++byType[message["type"].get<std::string>()];
+    QCOMPARE(byType["notification_posted"], 300);
+    QCOMPARE(byType["screenshot"], 2);
+    QVERIFY(report["removals"].get<int>() > 0);
+    QCOMPARE(byType["notification_removed"], report["removals"].get<int>());
+    QCOMPARE(byType["call_state"], report["callChanges"].get<int>());
+    // Seven phones' connections plus the pinging one, each closed by the phone.
+    QTRY_COMPARE(log.linesStartingWith("Connection cancelled").size(), 8);
+    QTRY_COMPARE(f.store.notifications().size(), qsizetype(NotificationStore::maxNotifications));
+}
+
+void PelornPhoneTest::loadCountsRefusedConnections()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    const Run run = runPhone({"--port", QString::number(port), "--plain", "load", "--phones",
+                              "1", "--connections", "1", "--notifications", "1"});
+    QCOMPARE(run.exitCode, 1);
+    const auto report = nlohmann::json::parse(run.out.toStdString());
+    QCOMPARE(report["connectionsOpened"].get<int>(), 0);
+    QVERIFY(report["connectionsRefused"].get<int>() > 0);
+    QCOMPARE(report["notifications"].get<int>(), 0);
 }
 
 QTEST_GUILESS_MAIN(PelornPhoneTest)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSslKey>
@@ -28,6 +29,37 @@ QByteArray manifest(const QString &version,
         "release_notes": "Faster sync", "file_size": "9 MB"}})")
         .arg(version, downloadUrl)
         .toUtf8();
+}
+
+// What the checker asked of its timer; the test ticks it by hand.
+struct TimerSchedule
+{
+    std::chrono::milliseconds firstDelay{};
+    std::chrono::milliseconds interval{};
+    std::function<void()> tick;
+};
+
+class ManualCheckTimer final : public CheckTimer
+{
+public:
+    explicit ManualCheckTimer(std::shared_ptr<TimerSchedule> schedule)
+        : m_schedule(std::move(schedule))
+    {}
+    ~ManualCheckTimer() override { m_schedule->tick = nullptr; }
+
+    void start(std::chrono::milliseconds firstDelay, std::chrono::milliseconds interval,
+               std::function<void()> tick) override
+    {
+        *m_schedule = {firstDelay, interval, std::move(tick)};
+    }
+
+private:
+    std::shared_ptr<TimerSchedule> m_schedule;
+};
+
+double seconds(std::chrono::milliseconds duration)
+{
+    return std::chrono::duration<double>(duration).count();
 }
 } // namespace
 
@@ -62,6 +94,8 @@ private slots:
     void checkIfDue_data();
     void checkIfDue();
     void periodicChecks();
+    void dailyChecks_data();
+    void dailyChecks();
     void periodicChecksHoldCheckerWeakly();
     void serverSetting_data();
     void serverSetting();
@@ -434,7 +468,10 @@ void UpdateCheckerTest::checkIfDue_data()
     QTest::newRow("never") << std::optional<double>() << true;
     QTest::newRow("zero means never") << std::optional<double>(0.0) << true;
     QTest::newRow("just now") << std::optional<double>(fixedNow) << false;
-    QTest::newRow("a second short of a day") << std::optional<double>(fixedNow - 86399) << false;
+    // A check stamped when its reply came, a little after the tick, is due a day later.
+    QTest::newRow("a minute short of a day") << std::optional<double>(fixedNow - 86340) << true;
+    QTest::newRow("eleven minutes short of a day")
+        << std::optional<double>(fixedNow - 86400 + 660) << false;
     QTest::newRow("a day ago") << std::optional<double>(fixedNow - 86400) << true;
     QTest::newRow("a week ago") << std::optional<double>(fixedNow - 7 * 86400) << true;
     QTest::newRow("in the future") << std::optional<double>(fixedNow + 3600) << true;
@@ -469,6 +506,8 @@ void UpdateCheckerTest::periodicChecks()
     UpdateChecker::Durations durations;
     durations.firstCheckDelay = 10ms;
     durations.checkInterval = 1s;
+    durations.tickInterval = 10ms;
+    durations.dueSlack = 0ms;
     checker->setDurations(durations);
     QSignalSpy finished(checker.get(), &UpdateChecker::checkFinished);
 
@@ -477,11 +516,71 @@ void UpdateCheckerTest::periodicChecks()
     QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_preferences.number(UpdateChecker::lastUpdateCheckKey), fixedNow);
 
-    // The next tick finds the last check an interval old and checks again.
+    // Ticks keep coming; the next one after the last check is an interval old checks again.
     now += 1;
     QVERIFY(finished.wait(30000));
     QCOMPARE(m_server->requests().size(), 2);
     QCOMPARE(m_presenter.shown.size(), 2);
+}
+
+void UpdateCheckerTest::dailyChecks_data()
+{
+    QTest::addColumn<double>("replyDelay");
+    // Wall-clock hours per hour of the timer: above 1, the machine sleeps and its timers
+    // stand still meanwhile.
+    QTest::addColumn<double>("wallPerTimer");
+
+    QTest::newRow("prompt replies") << 0.0 << 1.0;
+    QTest::newRow("slow replies") << 40.0 << 1.0;
+    QTest::newRow("replies that take five minutes") << 300.0 << 1.0;
+    QTest::newRow("asleep two hours in three") << 40.0 << 3.0;
+}
+
+void UpdateCheckerTest::dailyChecks()
+{
+    QFETCH(double, replyDelay);
+    QFETCH(double, wallPerTimer);
+
+    m_server->setReply(200, "application/json", manifest("1.3.0"));
+    double now = fixedNow;
+    auto checker = makeChecker();
+    checker->setClock([&now] { return now; });
+    auto schedule = std::make_shared<TimerSchedule>();
+    checker->setCheckTimer(std::make_unique<ManualCheckTimer>(schedule));
+    QSignalSpy finished(checker.get(), &UpdateChecker::checkFinished);
+    checker->startPeriodicChecks();
+    QCOMPARE(schedule->firstDelay, 5s);
+    QVERIFY(schedule->interval > 0ms && schedule->tick);
+
+    // Wall-clock times (from the start) at which a tick started a check.
+    QList<double> checks;
+    const auto tickAt = [&](std::chrono::milliseconds timerTime) {
+        const double wall = fixedNow + seconds(timerTime) * wallPerTimer;
+        now = std::max(now, wall);
+        const qsizetype before = finished.count();
+        schedule->tick();
+        if (checker->findChildren<QNetworkReply *>().isEmpty())
+            return;
+        checks.append(wall - fixedNow);
+        // The answer takes its time; the check is stamped when it arrives.
+        now += replyDelay;
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), before + 1, 30000);
+        QTRY_VERIFY(checker->findChildren<QNetworkReply *>().isEmpty());
+    };
+
+    tickAt(schedule->firstDelay);
+    const double days = 5;
+    for (auto timerTime = schedule->interval;
+         seconds(timerTime) * wallPerTimer < days * 86400; timerTime += schedule->interval) {
+        tickAt(timerTime);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    const QList<double> daily = {5 * wallPerTimer, 86400, 2 * 86400, 3 * 86400, 4 * 86400};
+    QCOMPARE(checks, daily);
+    QCOMPARE(m_server->requests().size(), daily.size());
+    QCOMPARE(m_presenter.shown.size(), daily.size());
 }
 
 void UpdateCheckerTest::periodicChecksHoldCheckerWeakly()

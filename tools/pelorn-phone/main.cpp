@@ -1,4 +1,5 @@
 // pelorn-phone: plays the phone's side of the link so that Pelorn can be tried without one.
+#include "LoadRun.h"
 #include "PhoneMessages.h"
 #include "PhoneSession.h"
 
@@ -33,6 +34,9 @@ const char *const description =
     "  screenshot FILE        send an image file as a screenshot\n"
     "  ping                   ask for a pong and print it\n"
     "  cert                   print the desktop's TLS certificate (PEM), for --pin-cert\n"
+    "  load                   a long, heavy run of several phones (--phones, --connections,\n"
+    "                         --notifications, --screenshots, --seed, --phone-hosts);\n"
+    "                         prints a report\n"
     "Without a command, every line of standard input is sent as one message.";
 
 int interruptPipe[2] = {-1, -1};
@@ -82,8 +86,20 @@ int main(int argc, char *argv[])
     const auto charging = option("charging", "battery: the phone is charging.");
     const auto number = option("number", "call: phone number.", "number");
     const auto contact = option("contact", "call: contact name.", "name");
+    const auto phones = option("phones", "load: phones at once (8).", "count", "8");
+    const auto connections = option("connections", "load: connections in total (10000).",
+                                    "count", "10000");
+    const auto notifications = option("notifications", "load: notifications (1000000).",
+                                      "count", "1000000");
+    const auto screenshots = option("screenshots", "load: screenshots (200).", "count", "200");
+    const auto seed = option("seed", "load: seed of the random choices (1).", "number", "1");
+    const auto phoneHosts = option("phone-hosts",
+                                   "load: addresses the phones connect to, one per phone in "
+                                   "turn, comma-separated (--host).",
+                                   "addresses");
     parser.addOptions({host, port, tls, plain, pin, stay, app_, package, id, action, replyAction,
-                       url, charging, number, contact});
+                       url, charging, number, contact, phones, connections, notifications,
+                       screenshots, seed, phoneHosts});
     parser.addPositionalArgument("command", "One of the commands above; none reads stdin.",
                                  "[command [arguments]]");
     parser.process(app);
@@ -109,6 +125,35 @@ int main(int argc, char *argv[])
 
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
+
+    if (command == "load") {
+        const auto count = [&](const QCommandLineOption &o, qint64 least, bool &ok) {
+            bool parsed = false;
+            const qint64 value = parser.value(o).toLongLong(&parsed);
+            ok = ok && parsed && value >= least;
+            return value;
+        };
+        bool ok = args.size() == 1;
+        LoadRun::Options load;
+        load.url = options.url;
+        load.phones = int(std::min<qint64>(count(phones, 1, ok), 1000));
+        load.connections = count(connections, 1, ok);
+        load.notifications = count(notifications, 0, ok);
+        load.screenshots = count(screenshots, 0, ok);
+        load.seed = quint32(count(seed, 0, ok));
+        if (parser.isSet(phoneHosts))
+            load.hosts = parser.value(phoneHosts).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!ok)
+            return usage("load takes whole numbers: --phones and --connections at least 1");
+        LoadRun run(load);
+        QObject::connect(&run, &LoadRun::finished, &app, [&run](int exitCode) {
+            std::printf("%s\n", qPrintable(run.reportJson()));
+            std::fflush(stdout);
+            QCoreApplication::exit(exitCode);
+        });
+        run.start();
+        return app.exec();
+    }
     const auto needArguments = [&](qsizetype count) { return args.size() == count + 1; };
     QStringList texts;
     options.ending = parser.isSet(stay) ? PhoneSession::Ending::never

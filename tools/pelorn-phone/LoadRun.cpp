@@ -1,0 +1,350 @@
+#include "LoadRun.h"
+
+#include "PhoneMessages.h"
+
+#include <QDateTime>
+#include <QSslConfiguration>
+#include <QWebSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <deque>
+
+namespace {
+
+const char *const apps[][2] = {
+    {"Messages", "com.google.android.apps.messaging"}, {"Chat", "org.example.chat"},
+    {"Mail", "org.example.mail"},   {"Calendar", "org.example.calendar"},
+    {"News", "org.example.news"},   {"Bank", "org.example.bank"},
+    {"Photos", "org.example.photos"}, {"Weather", "org.example.weather"},
+};
+constexpr int appCount = int(sizeof apps / sizeof apps[0]);
+
+bool isPong(const QString &text)
+{
+    const auto json = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    return json.is_object() && json.value("type", std::string()) == "pong";
+}
+
+QWebSocket *newSocket(QObject *parent)
+{
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, parent);
+    // The desktop's identity is self-signed; this run is about load, not trust.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket->setSslConfiguration(tls);
+    return socket;
+}
+
+// A screenshot-sized payload: about 300 kB of image bytes, base64 in the message.
+QString screenshotMessage()
+{
+    QByteArray image(300 * 1024, '\0');
+    quint32 x = 2463534242u;
+    for (char &byte : image) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        byte = char(x);
+    }
+    return PhoneMessages::screenshot(image, QStringLiteral("load.png"));
+}
+
+} // namespace
+
+struct LoadRun::Phone
+{
+    enum class State { idle, connecting, open, closing, finished };
+
+    int index = 0;
+    State state = State::idle;
+    QWebSocket *socket = nullptr;
+    QTimer timeout;
+    qint64 connection = -1; // the global number of the current connection
+    int failuresInARow = 0;
+    std::deque<QString> recentIds; // ids this phone posted and may remove
+    int callStep = 0;
+};
+
+LoadRun::LoadRun(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_random(m_options.seed)
+{
+    m_pingTimer.setInterval(m_options.pingInterval);
+    connect(&m_pingTimer, &QTimer::timeout, this, &LoadRun::sendPing);
+    if (m_options.screenshots > 0)
+        m_screenshot = screenshotMessage();
+}
+
+LoadRun::~LoadRun() = default;
+
+void LoadRun::start()
+{
+    m_runClock.start();
+    openPingLink();
+    for (int i = 0; i < m_options.phones; ++i) {
+        auto phone = std::make_unique<Phone>();
+        phone->index = i;
+        phone->timeout.setSingleShot(true);
+        phone->timeout.setInterval(m_options.timeout);
+        Phone &p = *phone;
+        connect(&p.timeout, &QTimer::timeout, this, [this, &p] {
+            // No answer in time: a connection that never opened is tried again, one that
+            // opened is given up.
+            const bool opened = p.state != Phone::State::connecting;
+            p.state = Phone::State::idle;
+            p.socket->abort();
+            if (opened) {
+                ++m_report.connectionsDropped;
+                onPhoneGone(p);
+            } else {
+                connectionFailed(p);
+            }
+        });
+        m_phones.push_back(std::move(phone));
+    }
+    for (auto &phone : m_phones)
+        connectPhone(*phone);
+    finishIfDone();
+}
+
+void LoadRun::connectPhone(Phone &phone)
+{
+    if (phone.connection < 0) {
+        if (m_connectionsStarted >= m_options.connections) {
+            phone.state = Phone::State::finished;
+            finishIfDone();
+            return;
+        }
+        phone.connection = m_connectionsStarted++;
+    }
+    if (phone.socket)
+        phone.socket->deleteLater();
+    phone.socket = newSocket(this);
+    QWebSocket *socket = phone.socket;
+    connect(socket, &QWebSocket::connected, this, [this, &phone, socket] {
+        if (phone.socket == socket)
+            onPhoneOpen(phone);
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, &phone, socket](const QString &text) {
+                if (phone.socket == socket)
+                    onPhoneText(phone, text);
+            });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, &phone, socket] {
+                if (phone.socket != socket || phone.state != Phone::State::connecting)
+                    return;
+                // Refused, reset or failed handshake: the same connection is tried again.
+                phone.state = Phone::State::idle;
+                connectionFailed(phone);
+            });
+    connect(socket, &QWebSocket::disconnected, this, [this, &phone, socket] {
+        if (phone.socket != socket)
+            return;
+        if (phone.state == Phone::State::open)
+            ++m_report.connectionsDropped; // the desktop closed it before the phone was done
+        if (phone.state == Phone::State::open || phone.state == Phone::State::closing) {
+            phone.state = Phone::State::idle;
+            onPhoneGone(phone);
+        }
+    });
+    phone.state = Phone::State::connecting;
+    phone.timeout.start();
+    QUrl url = m_options.url;
+    if (!m_options.hosts.isEmpty())
+        url.setHost(m_options.hosts.at(phone.index % m_options.hosts.size()));
+    socket->open(url);
+}
+
+void LoadRun::connectionFailed(Phone &phone)
+{
+    ++m_report.connectionsRefused;
+    phone.timeout.stop();
+    if (++phone.failuresInARow > 50) {
+        // The desktop is gone or refuses everything: this phone stops.
+        phone.state = Phone::State::finished;
+        finishIfDone();
+        return;
+    }
+    QTimer::singleShot(50, this, [this, &phone] { connectPhone(phone); });
+}
+
+void LoadRun::onPhoneOpen(Phone &phone)
+{
+    ++m_report.connectionsOpened;
+    phone.failuresInARow = 0;
+    phone.state = Phone::State::open;
+    phone.timeout.start();
+    sendShare(phone);
+    // The pong comes after everything sent before it has been read.
+    phone.socket->sendTextMessage(PhoneMessages::ping());
+}
+
+void LoadRun::sendShare(Phone &phone)
+{
+    const qint64 c = phone.connection;
+    const qint64 total = m_options.connections;
+    const qint64 notifications = m_options.notifications / total
+                                 + (c < m_options.notifications % total ? 1 : 0);
+    const qint64 screenshots = (c + 1) * m_options.screenshots / total
+                               - c * m_options.screenshots / total;
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> app(0, appCount - 1);
+
+    for (qint64 i = 0; i < notifications; ++i) {
+        const int a = app(m_random);
+        PhoneMessages::Notification n;
+        n.id = QStringLiteral("load-%1").arg(m_nextId++);
+        n.appName = QString::fromLatin1(apps[a][0]);
+        n.appPackage = QString::fromLatin1(apps[a][1]);
+        n.title = QStringLiteral("Message %1").arg(m_notificationsSent);
+        n.text = QStringLiteral("Phone %1, connection %2: the quick brown fox jumps over the "
+                                "lazy dog")
+                     .arg(phone.index)
+                     .arg(c);
+        n.timestamp = double(QDateTime::currentMSecsSinceEpoch());
+        if (percent(m_random) < 20)
+            n.replyActions = {QStringLiteral("Reply")};
+        if (percent(m_random) < 20)
+            n.actions = {QStringLiteral("Mark as read")};
+        phone.socket->sendTextMessage(PhoneMessages::notificationPosted(n));
+        ++m_notificationsSent;
+        ++m_report.notifications;
+        phone.recentIds.push_back(n.id);
+        if (phone.recentIds.size() > 64)
+            phone.recentIds.pop_front();
+
+        const int roll = percent(m_random);
+        if (roll < 10 && !phone.recentIds.empty()) {
+            std::uniform_int_distribution<size_t> pick(0, phone.recentIds.size() - 1);
+            const auto it = phone.recentIds.begin() + qsizetype(pick(m_random));
+            phone.socket->sendTextMessage(PhoneMessages::notificationRemoved(*it));
+            phone.recentIds.erase(it);
+            ++m_report.removals;
+        } else if (roll < 12) {
+            static const char *const states[] = {"ringing", "offhook", "idle", "ringing",
+                                                 "missed", "idle"};
+            const char *state = states[phone.callStep++ % 6];
+            phone.socket->sendTextMessage(PhoneMessages::callState(
+                QString::fromLatin1(state), QStringLiteral("+49 30 1234567"),
+                QStringLiteral("Ann")));
+            ++m_report.callChanges;
+        } else if (roll < 13) {
+            phone.socket->sendTextMessage(PhoneMessages::batteryStatus(percent(m_random),
+                                                                       roll % 2 == 0));
+        }
+    }
+    for (qint64 i = 0; i < screenshots; ++i) {
+        phone.socket->sendTextMessage(m_screenshot);
+        ++m_report.screenshots;
+    }
+}
+
+void LoadRun::onPhoneText(Phone &phone, const QString &text)
+{
+    if (phone.state != Phone::State::open || !isPong(text))
+        return;
+    phone.state = Phone::State::closing;
+    phone.socket->close();
+}
+
+void LoadRun::onPhoneGone(Phone &phone)
+{
+    phone.timeout.stop();
+    phone.connection = -1;
+    // Back to the event loop first: the socket that just closed is still in its signal.
+    QTimer::singleShot(0, this, [this, &phone] { connectPhone(phone); });
+}
+
+void LoadRun::openPingLink()
+{
+    m_pingLink = newSocket(this);
+    connect(m_pingLink, &QWebSocket::connected, this, [this] {
+        sendPing();
+        m_pingTimer.start();
+    });
+    connect(m_pingLink, &QWebSocket::textMessageReceived, this, &LoadRun::onPingText);
+    connect(m_pingLink, &QWebSocket::disconnected, this, [this] {
+        if (!m_done)
+            m_report.pingLinkLost = true;
+        m_pingTimer.stop();
+    });
+    m_pingLink->open(m_options.url);
+}
+
+void LoadRun::sendPing()
+{
+    if (m_pingOutstanding) {
+        // Still waiting: the wait so far counts, even if no pong ever comes.
+        m_report.worstPingMs = std::max(m_report.worstPingMs, m_pingClock.nsecsElapsed() / 1e6);
+        return;
+    }
+    m_pingOutstanding = true;
+    m_pingClock.start();
+    m_pingLink->sendTextMessage(PhoneMessages::ping());
+}
+
+void LoadRun::onPingText(const QString &text)
+{
+    if (!m_pingOutstanding || !isPong(text))
+        return;
+    m_pingOutstanding = false;
+    const double ms = m_pingClock.nsecsElapsed() / 1e6;
+    ++m_report.pings;
+    if (ms > 100)
+        ++m_report.pingsOver100ms;
+    m_report.worstPingMs = std::max(m_report.worstPingMs, ms);
+}
+
+void LoadRun::finishIfDone()
+{
+    if (m_done)
+        return;
+    for (const auto &phone : m_phones) {
+        if (phone->state != Phone::State::finished)
+            return;
+    }
+    m_done = true;
+    m_pingTimer.stop();
+    if (m_pingOutstanding)
+        m_report.worstPingMs = std::max(m_report.worstPingMs, m_pingClock.nsecsElapsed() / 1e6);
+    m_report.seconds = m_runClock.nsecsElapsed() / 1e9;
+    const bool ok = m_report.connectionsOpened == m_options.connections && !m_report.pingLinkLost
+                    && m_report.pings > 0;
+    // The pinging connection is closed properly too, before the report ends the run.
+    const auto end = [this, ok] {
+        if (!m_reported) {
+            m_reported = true;
+            emit finished(ok ? 0 : 1);
+        }
+    };
+    if (m_pingLink && m_pingLink->state() == QAbstractSocket::ConnectedState) {
+        connect(m_pingLink, &QWebSocket::disconnected, this, end);
+        QTimer::singleShot(5'000, this, end);
+        m_pingLink->close();
+    } else {
+        end();
+    }
+}
+
+QString LoadRun::reportJson() const
+{
+    const Report &r = m_report;
+    const nlohmann::json json = {
+        {"seconds", r.seconds},
+        {"connectionsOpened", r.connectionsOpened},
+        {"connectionsRefused", r.connectionsRefused},
+        {"connectionsDropped", r.connectionsDropped},
+        {"notifications", r.notifications},
+        {"removals", r.removals},
+        {"callChanges", r.callChanges},
+        {"screenshots", r.screenshots},
+        {"pings", r.pings},
+        {"pingsOver100ms", r.pingsOver100ms},
+        {"worstPingMs", r.worstPingMs},
+        {"pingLinkLost", r.pingLinkLost},
+    };
+    return QString::fromStdString(json.dump());
+}
