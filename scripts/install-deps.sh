@@ -16,7 +16,7 @@ PACKAGES=(
     # runtime
     openssl dbus dbus-daemon
     # test tools
-    python3-websockets python3-dbus python3-gi python3-dbusmock
+    python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
     xvfb desktop-file-utils appstream
     # packaging (dpkg-shlibdeps)

@@ -9,31 +9,38 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-std::optional<QString> BLEPeripheralServer::InboundBuffer::feed(const QByteArray &bytes)
+QStringList BLEPeripheralServer::InboundBuffer::feed(const QByteArray &bytes)
 {
     data.append(bytes);
-    if (!expected) {
-        if (data.size() < 4)
-            return std::nullopt;
-        expected = qFromBigEndian<quint32>(data.constData());
-        data.remove(0, 4);
+    QStringList messages;
+    // Consumed bytes are cut off once at the end: a write packed with small frames would
+    // otherwise move the rest of the buffer once per frame.
+    qsizetype at = 0;
+    for (;;) {
+        if (!expected) {
+            if (data.size() - at < 4)
+                break;
+            expected = qFromBigEndian<quint32>(data.constData() + at);
+            at += 4;
+        }
+        if (*expected > maxFrameLength || data.size() - at < *expected)
+            break;
+
+        const QByteArrayView payload(data.constData() + at, qsizetype(*expected));
+        at += qsizetype(*expected);
+        expected.reset();
+
+        // A payload that is not UTF-8 is lost; the next frame starts right after it.
+        // A byte order mark is kept as a character, like any other.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless
+                                   | QStringConverter::Flag::ConvertInitialBom);
+        QString text = decoder.decode(payload);
+        if (!decoder.hasError())
+            messages.append(std::move(text));
     }
-    if (data.size() < *expected)
-        return std::nullopt;
-
-    const QByteArray payload = data.left(qsizetype(*expected));
-    data.remove(0, qsizetype(*expected));
-    expected.reset();
-
-    // A payload that is not UTF-8 is lost; the next frame starts right after it.
-    // A byte order mark is kept as a character, like any other.
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless
-                               | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = decoder.decode(payload);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    data.remove(0, at);
+    return messages;
 }
 
 BLEPeripheralServer::BLEPeripheralServer(Preferences &preferences, QObject *parent)

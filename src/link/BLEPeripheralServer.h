@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QUuid>
 
@@ -55,12 +56,13 @@ public:
     using CloseStaleConnections = std::function<void(double idleThreshold)>;
 
     // Reassembles the frames of one central: a 4-byte big-endian length, then that many
-    // bytes of UTF-8 text. At most one message leaves per feed(); bytes after it wait for the
-    // next write.
+    // bytes of UTF-8 text. feed() returns every message the bytes complete, in order, so
+    // what stays behind is at most the start of one frame. Reading stops at a header that
+    // announces more than maxFrameLength; the owner then discards the buffer.
     class InboundBuffer
     {
     public:
-        std::optional<QString> feed(const QByteArray &bytes);
+        QStringList feed(const QByteArray &bytes);
 
         // The payload length of the current frame, once its header has been read.
         std::optional<qint64> expected;

@@ -168,6 +168,18 @@ void BLEPeripheralWorker::centralDidUnsubscribe(const QUuid &central,
         setStoreConnected(false);
 }
 
+void BLEPeripheralWorker::centralDidDisconnect(const QUuid &central)
+{
+    // Its half-received frame can never be completed.
+    inboundBuffers.remove(central);
+    if (!subscribedCentrals.remove(central))
+        return;
+    Log::write(QStringLiteral("BLE: central ") + canonical(central)
+               + QStringLiteral(" disconnected"));
+    if (subscribedCentrals.isEmpty())
+        setStoreConnected(false);
+}
+
 void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &requests)
 {
     for (const AttWriteRequest &request : requests) {
@@ -179,7 +191,8 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
             continue;
         }
         InboundBuffer &buffer = inboundBuffers[request.central];
-        const std::optional<QString> text = buffer.feed(*request.value);
+        // Every frame the write completes is handed on now: the phone may not write again.
+        const QStringList texts = buffer.feed(*request.value);
         if (buffer.expected && *buffer.expected > BLEPeripheralServer::maxFrameLength) {
             // Waiting for such a frame would let one phone hold any amount of memory.
             Log::write(QStringLiteral("BLE: central %1 announced a frame of %2 bytes, over the "
@@ -190,9 +203,11 @@ void BLEPeripheralWorker::didReceiveWriteRequests(const QList<AttWriteRequest> &
             inboundBuffers.remove(request.central);
         }
         peripheralManager->respond(request, AttResult::success);
-        if (text && dispatcher) {
+        for (const QString &text : texts) {
+            if (!dispatcher)
+                break;
             const QPointer<BLEPeripheralWorker> self(this);
-            dispatcher->handleMessage(*text, [self](const OutgoingMessage &reply) {
+            dispatcher->handleMessage(text, [self](const OutgoingMessage &reply) {
                 // Called on this thread, during the dispatch.
                 if (self)
                     self->queueSend(reply);

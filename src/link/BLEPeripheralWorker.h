@@ -42,6 +42,7 @@ public:
     void didStartAdvertising(const std::optional<QString> &error) override;
     void centralDidSubscribe(const QUuid &central, const QUuid &characteristic) override;
     void centralDidUnsubscribe(const QUuid &central, const QUuid &characteristic) override;
+    void centralDidDisconnect(const QUuid &central) override;
     void didReceiveWriteRequests(const QList<AttWriteRequest> &requests) override;
     void isReadyToUpdateSubscribers() override;
 

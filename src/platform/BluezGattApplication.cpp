@@ -1,11 +1,8 @@
 #include "BluezGattApplication.h"
 
-#include "BluezTypes.h"
+#include "BluezGattAdaptors.h"
 
-#include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusVariant>
 
 namespace {
 
@@ -33,35 +30,33 @@ QStringList flagsOf(const GattCharacteristic &characteristic)
     return flags;
 }
 
-QVariantMap optionsOf(const QVariant &argument)
-{
-    return qdbus_cast<QVariantMap>(argument);
-}
-
-const QString introspectionTail = QStringLiteral(
-    "<interface name=\"org.freedesktop.DBus.Introspectable\">"
-    "<method name=\"Introspect\"><arg name=\"xml\" type=\"s\" direction=\"out\"/></method>"
-    "</interface>"
-    "<interface name=\"org.freedesktop.DBus.Properties\">"
-    "<method name=\"Get\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
-    "<arg type=\"v\" direction=\"out\"/></method>"
-    "<method name=\"GetAll\"><arg type=\"s\" direction=\"in\"/>"
-    "<arg type=\"a{sv}\" direction=\"out\"/></method>"
-    "<signal name=\"PropertiesChanged\"><arg type=\"s\"/><arg type=\"a{sv}\"/>"
-    "<arg type=\"as\"/></signal>"
-    "</interface>");
+constexpr QDBusConnection::RegisterOptions exported = QDBusConnection::ExportAdaptors;
 
 } // namespace
 
 BluezGattApplication::BluezGattApplication(const QDBusConnection &bus, Listener &listener)
     : m_bus(bus)
     , m_listener(listener)
+    , m_root(std::make_unique<QObject>())
+    , m_advertisement(std::make_unique<QObject>())
 {
     Bluez::registerTypes();
+    new BluezObjectManagerAdaptor(m_root.get(), *this);
+    new BluezAdvertisementAdaptor(m_advertisement.get(), *this);
+    m_bus.registerObject(rootPath, m_root.get(), exported);
+    m_bus.registerObject(advertisementPath, m_advertisement.get(), exported);
+}
+
+BluezGattApplication::~BluezGattApplication()
+{
+    withdrawService();
+    m_bus.unregisterObject(advertisementPath);
+    m_bus.unregisterObject(rootPath);
 }
 
 void BluezGattApplication::setService(const std::optional<GattService> &service)
 {
+    withdrawService();
     m_service = service;
     m_values.clear();
     m_notifying.clear();
@@ -70,6 +65,31 @@ void BluezGattApplication::setService(const std::optional<GattService> &service)
     for (const GattCharacteristic &characteristic : m_service->characteristics) {
         m_values.append(characteristic.value.value_or(QByteArray()));
         m_notifying.append(false);
+    }
+    exportService();
+}
+
+void BluezGattApplication::exportService()
+{
+    m_serviceObject = std::make_unique<QObject>();
+    new BluezServiceAdaptor(m_serviceObject.get(), *this);
+    m_bus.registerObject(servicePath, m_serviceObject.get(), exported);
+    for (int i = 0; i < m_service->characteristics.size(); ++i) {
+        auto object = std::make_unique<BluezCallContext>();
+        new BluezCharacteristicAdaptor(object.get(), *this, i);
+        m_bus.registerObject(characteristicPath(i), object.get(), exported);
+        m_characteristicObjects.push_back(std::move(object));
+    }
+}
+
+void BluezGattApplication::withdrawService()
+{
+    for (std::size_t i = 0; i < m_characteristicObjects.size(); ++i)
+        m_bus.unregisterObject(characteristicPath(int(i)));
+    m_characteristicObjects.clear();
+    if (m_serviceObject) {
+        m_bus.unregisterObject(servicePath);
+        m_serviceObject.reset();
     }
 }
 
@@ -104,20 +124,21 @@ bool BluezGattApplication::updateValue(const QUuid &characteristic, const QByteA
     return false;
 }
 
-int BluezGattApplication::characteristicIndex(const QString &path) const
-{
-    if (!m_service)
-        return -1;
-    for (int i = 0; i < m_service->characteristics.size(); ++i) {
-        if (characteristicPath(i) == path)
-            return i;
-    }
-    return -1;
-}
-
-QString BluezGattApplication::characteristicPath(int index) const
+QString BluezGattApplication::characteristicPath(int index)
 {
     return servicePath + QStringLiteral("/char") + QString::number(index);
+}
+
+const GattCharacteristic &BluezGattApplication::characteristic(int index) const
+{
+    return m_service->characteristics.at(index);
+}
+
+void BluezGattApplication::setNotifying(int index, bool notifying)
+{
+    m_notifying[index] = notifying;
+    emitPropertiesChanged(characteristicPath(index), Bluez::gattCharacteristicInterface,
+                          {{QStringLiteral("Notifying"), notifying}});
 }
 
 QVariantMap BluezGattApplication::serviceProperties() const
@@ -141,188 +162,24 @@ QVariantMap BluezGattApplication::characteristicProperties(int index) const
         {QStringLiteral("Flags"), flagsOf(characteristic)},
         {QStringLiteral("Value"), m_values.at(index)},
     };
+    // BlueZ takes a Notifying property as the promise of notifications.
     if (characteristic.properties & CharacteristicProperty::notify)
         properties.insert(QStringLiteral("Notifying"), m_notifying.at(index));
     return properties;
 }
 
-QVariantMap BluezGattApplication::advertisementProperties() const
+BluezManagedObjects BluezGattApplication::managedObjects() const
 {
-    QStringList uuids;
-    for (const QUuid &uuid : m_advertisedUuids)
-        uuids.append(uuidText(uuid));
-    return {
-        {QStringLiteral("Type"), QStringLiteral("peripheral")},
-        {QStringLiteral("ServiceUUIDs"), uuids},
-        {QStringLiteral("LocalName"), m_localName},
-    };
-}
-
-std::optional<QVariantMap> BluezGattApplication::propertiesOf(const QString &path,
-                                                              const QString &interface) const
-{
-    if (path == advertisementPath && interface == Bluez::advertisementInterface)
-        return advertisementProperties();
+    BluezManagedObjects objects;
     if (!m_service)
-        return std::nullopt;
-    if (path == servicePath && interface == Bluez::gattServiceInterface)
-        return serviceProperties();
-    const int index = characteristicIndex(path);
-    if (index >= 0 && interface == Bluez::gattCharacteristicInterface)
-        return characteristicProperties(index);
-    return std::nullopt;
-}
-
-QString BluezGattApplication::introspect(const QString &path) const
-{
-    QString xml;
-    if (path == rootPath) {
-        xml += QStringLiteral(
-            "<interface name=\"org.freedesktop.DBus.ObjectManager\">"
-            "<method name=\"GetManagedObjects\">"
-            "<arg type=\"a{oa{sa{sv}}}\" direction=\"out\"/></method></interface>");
-    } else if (path == advertisementPath) {
-        xml += QStringLiteral("<interface name=\"org.bluez.LEAdvertisement1\">"
-                              "<method name=\"Release\"/></interface>");
-    } else if (path == servicePath) {
-        xml += QStringLiteral("<interface name=\"org.bluez.GattService1\"/>");
-    } else if (characteristicIndex(path) >= 0) {
-        xml += QStringLiteral(
-            "<interface name=\"org.bluez.GattCharacteristic1\">"
-            "<method name=\"ReadValue\"><arg type=\"a{sv}\" direction=\"in\"/>"
-            "<arg type=\"ay\" direction=\"out\"/></method>"
-            "<method name=\"WriteValue\"><arg type=\"ay\" direction=\"in\"/>"
-            "<arg type=\"a{sv}\" direction=\"in\"/></method>"
-            "<method name=\"StartNotify\"/><method name=\"StopNotify\"/></interface>");
+        return objects;
+    objects.insert(QDBusObjectPath(servicePath),
+                   {{Bluez::gattServiceInterface, serviceProperties()}});
+    for (int i = 0; i < m_service->characteristics.size(); ++i) {
+        objects.insert(QDBusObjectPath(characteristicPath(i)),
+                       {{Bluez::gattCharacteristicInterface, characteristicProperties(i)}});
     }
-    return xml + introspectionTail;
-}
-
-bool BluezGattApplication::handleMessage(const QDBusMessage &message, const QDBusConnection &)
-{
-    if (message.type() != QDBusMessage::MethodCallMessage)
-        return false;
-    const QString path = message.path();
-    const QString member = message.member();
-    // A call may leave out the interface; the member's name then decides alone.
-    QString interface = message.interface();
-    if (interface.isEmpty()) {
-        if (member == QLatin1String("GetManagedObjects"))
-            interface = Bluez::objectManagerInterface;
-        else if (member == QLatin1String("Release"))
-            interface = Bluez::advertisementInterface;
-        else if (member == QLatin1String("Introspect"))
-            interface = Bluez::introspectableInterface;
-        else if (member == QLatin1String("Get") || member == QLatin1String("GetAll")
-                 || member == QLatin1String("Set"))
-            interface = Bluez::propertiesInterface;
-        else
-            interface = Bluez::gattCharacteristicInterface;
-    }
-
-    if (interface == Bluez::introspectableInterface && member == QLatin1String("Introspect")) {
-        reply(message, {introspect(path)});
-    } else if (interface == Bluez::propertiesInterface) {
-        handleProperties(message);
-    } else if (path == rootPath && interface == Bluez::objectManagerInterface
-               && member == QLatin1String("GetManagedObjects")) {
-        BluezManagedObjects objects;
-        if (m_service) {
-            objects.insert(QDBusObjectPath(servicePath),
-                           {{Bluez::gattServiceInterface, serviceProperties()}});
-            for (int i = 0; i < m_service->characteristics.size(); ++i) {
-                objects.insert(QDBusObjectPath(characteristicPath(i)),
-                               {{Bluez::gattCharacteristicInterface,
-                                 characteristicProperties(i)}});
-            }
-        }
-        reply(message, {QVariant::fromValue(objects)});
-    } else if (path == advertisementPath && interface == Bluez::advertisementInterface
-               && member == QLatin1String("Release")) {
-        reply(message);
-        m_listener.advertisementReleased();
-    } else if (const int index = characteristicIndex(path);
-               index >= 0 && interface == Bluez::gattCharacteristicInterface) {
-        handleCharacteristic(index, message);
-    } else {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-                   QStringLiteral("No such method"));
-    }
-    return true;
-}
-
-void BluezGattApplication::handleProperties(const QDBusMessage &message)
-{
-    const QVariantList arguments = message.arguments();
-    const QString interface = arguments.value(0).toString();
-    const std::optional<QVariantMap> properties = propertiesOf(message.path(), interface);
-    if (!properties) {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-                   QStringLiteral("No such interface"));
-    } else if (message.member() == QLatin1String("GetAll")) {
-        reply(message, {*properties});
-    } else if (message.member() == QLatin1String("Get")
-               && properties->contains(arguments.value(1).toString())) {
-        reply(message, {QVariant::fromValue(
-                           QDBusVariant(properties->value(arguments.value(1).toString())))});
-    } else if (message.member() == QLatin1String("Set")) {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"),
-                   QStringLiteral("Read-only property"));
-    } else {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                   QStringLiteral("No such property"));
-    }
-}
-
-void BluezGattApplication::handleCharacteristic(int index, const QDBusMessage &message)
-{
-    const GattCharacteristic &characteristic = m_service->characteristics.at(index);
-    const QString member = message.member();
-    const QVariantList arguments = message.arguments();
-
-    if (member == QLatin1String("ReadValue")) {
-        // BlueZ enforces the read permission before it asks.
-        const QVariantMap options = optionsOf(arguments.value(0));
-        const qsizetype offset = options.value(QStringLiteral("offset")).toLongLong();
-        const QByteArray &value = m_values.at(index);
-        if (offset > value.size()) {
-            replyError(message, Bluez::invalidOffsetError, QStringLiteral("Invalid offset"));
-            return;
-        }
-        reply(message, {value.mid(offset)});
-    } else if (member == QLatin1String("WriteValue")) {
-        if (arguments.size() < 2) {
-            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                       QStringLiteral("Expected a value and options"));
-            return;
-        }
-        const QVariantMap options = optionsOf(arguments.at(1));
-        const QString device =
-            qvariant_cast<QDBusObjectPath>(options.value(QStringLiteral("device"))).path();
-        m_listener.characteristicWritten(characteristic.uuid, arguments.at(0).toByteArray(),
-                                         device, message);
-    } else if (member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) {
-        if (!(characteristic.properties & CharacteristicProperty::notify)) {
-            replyError(message, Bluez::notSupportedError,
-                       QStringLiteral("Notifications not supported"));
-            return;
-        }
-        const bool start = member == QLatin1String("StartNotify");
-        reply(message);
-        if (m_notifying.at(index) != start)
-            setNotifying(index, start);
-    } else {
-        // AcquireWrite, AcquireNotify, Confirm and the like: not offered.
-        replyError(message, Bluez::notSupportedError, QStringLiteral("Not supported"));
-    }
-}
-
-void BluezGattApplication::setNotifying(int index, bool notifying)
-{
-    m_notifying[index] = notifying;
-    emitPropertiesChanged(characteristicPath(index), Bluez::gattCharacteristicInterface,
-                          {{QStringLiteral("Notifying"), notifying}});
-    m_listener.notifyingChanged(m_service->characteristics.at(index).uuid, notifying);
+    return objects;
 }
 
 void BluezGattApplication::emitPropertiesChanged(const QString &path, const QString &interface,
@@ -334,15 +191,150 @@ void BluezGattApplication::emitPropertiesChanged(const QString &path, const QStr
     m_bus.send(signal);
 }
 
-void BluezGattApplication::reply(const QDBusMessage &message, const QVariantList &arguments)
+// Adaptors
+
+BluezObjectManagerAdaptor::BluezObjectManagerAdaptor(QObject *object,
+                                                     const BluezGattApplication &application)
+    : QDBusAbstractAdaptor(object)
+    , m_application(application)
+{}
+
+BluezManagedObjects BluezObjectManagerAdaptor::GetManagedObjects() const
 {
-    if (message.isReplyRequired())
-        m_bus.send(message.createReply(arguments));
+    return m_application.managedObjects();
 }
 
-void BluezGattApplication::replyError(const QDBusMessage &message, const QString &name,
-                                      const QString &text)
+BluezAdvertisementAdaptor::BluezAdvertisementAdaptor(QObject *object,
+                                                     BluezGattApplication &application)
+    : QDBusAbstractAdaptor(object)
+    , m_application(application)
+{}
+
+QString BluezAdvertisementAdaptor::type() const
 {
-    if (message.isReplyRequired())
-        m_bus.send(message.createErrorReply(name, text));
+    return QStringLiteral("peripheral");
+}
+
+QStringList BluezAdvertisementAdaptor::serviceUuids() const
+{
+    QStringList uuids;
+    for (const QUuid &uuid : m_application.advertisedUuids())
+        uuids.append(uuidText(uuid));
+    return uuids;
+}
+
+QString BluezAdvertisementAdaptor::localName() const
+{
+    return m_application.localName();
+}
+
+void BluezAdvertisementAdaptor::Release()
+{
+    m_application.listener().advertisementReleased();
+}
+
+BluezServiceAdaptor::BluezServiceAdaptor(QObject *object,
+                                         const BluezGattApplication &application)
+    : QDBusAbstractAdaptor(object)
+    , m_application(application)
+{}
+
+QString BluezServiceAdaptor::uuid() const
+{
+    return uuidText(m_application.service()->uuid);
+}
+
+bool BluezServiceAdaptor::primary() const
+{
+    return m_application.service()->isPrimary;
+}
+
+QList<QDBusObjectPath> BluezServiceAdaptor::characteristics() const
+{
+    QList<QDBusObjectPath> paths;
+    for (int i = 0; i < m_application.service()->characteristics.size(); ++i)
+        paths.append(QDBusObjectPath(BluezGattApplication::characteristicPath(i)));
+    return paths;
+}
+
+BluezCharacteristicAdaptor::BluezCharacteristicAdaptor(BluezCallContext *object,
+                                                       BluezGattApplication &application,
+                                                       int index)
+    : QDBusAbstractAdaptor(object)
+    , m_context(*object)
+    , m_application(application)
+    , m_index(index)
+{}
+
+QString BluezCharacteristicAdaptor::uuid() const
+{
+    return uuidText(m_application.characteristic(m_index).uuid);
+}
+
+QDBusObjectPath BluezCharacteristicAdaptor::service() const
+{
+    return QDBusObjectPath(BluezGattApplication::servicePath);
+}
+
+QStringList BluezCharacteristicAdaptor::flags() const
+{
+    return flagsOf(m_application.characteristic(m_index));
+}
+
+QByteArray BluezCharacteristicAdaptor::value() const
+{
+    return m_application.value(m_index);
+}
+
+bool BluezCharacteristicAdaptor::notifying() const
+{
+    return m_application.isNotifying(m_index);
+}
+
+QByteArray BluezCharacteristicAdaptor::ReadValue(const QVariantMap &options)
+{
+    // BlueZ enforces the read permission before it asks.
+    const qsizetype offset = options.value(QStringLiteral("offset")).toLongLong();
+    const QByteArray value = m_application.value(m_index);
+    if (offset < 0 || offset > value.size()) {
+        m_context.sendErrorReply(Bluez::invalidOffsetError, QStringLiteral("Invalid offset"));
+        return {};
+    }
+    m_application.listener().characteristicRead(
+        m_application.characteristic(m_index).uuid,
+        qvariant_cast<QDBusObjectPath>(options.value(QStringLiteral("device"))).path());
+    return value.mid(offset);
+}
+
+void BluezCharacteristicAdaptor::WriteValue(const QByteArray &value, const QVariantMap &options)
+{
+    m_context.setDelayedReply(true);
+    m_application.listener().characteristicWritten(
+        m_application.characteristic(m_index).uuid, value,
+        qvariant_cast<QDBusObjectPath>(options.value(QStringLiteral("device"))).path(),
+        m_context.message());
+}
+
+void BluezCharacteristicAdaptor::StartNotify()
+{
+    setNotifying(true);
+}
+
+void BluezCharacteristicAdaptor::StopNotify()
+{
+    setNotifying(false);
+}
+
+void BluezCharacteristicAdaptor::setNotifying(bool notifying)
+{
+    const GattCharacteristic &characteristic = m_application.characteristic(m_index);
+    if (!(characteristic.properties & CharacteristicProperty::notify)) {
+        m_context.sendErrorReply(Bluez::notSupportedError,
+                                 QStringLiteral("Notifications not supported"));
+        return;
+    }
+    if (m_application.isNotifying(m_index) == notifying)
+        return;
+    m_application.setNotifying(m_index, notifying);
+    m_application.listener().notifyingChanged(characteristic.uuid, notifying);
 }

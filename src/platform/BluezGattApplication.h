@@ -1,29 +1,36 @@
 #pragma once
 
+#include "BluezTypes.h"
 #include "PeripheralManager.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QList>
+#include <QObject>
 
+#include <memory>
 #include <optional>
 
 // The objects this process exports for BlueZ under one root: the GATT application (an
 // ObjectManager with one GattService1 and its GattCharacteristic1 children) and the
-// LEAdvertisement1. Incoming calls arrive on the thread this object lives in.
-class BluezGattApplication : public QDBusVirtualObject
+// LEAdvertisement1. Each is a QObject with a Qt adaptor (BluezGattAdaptors.h), so QtDBus
+// answers Introspect and the Properties interface. Incoming calls arrive on the thread this
+// object lives in.
+class BluezGattApplication : public QObject
 {
 public:
-    // What BlueZ asked of the tree; called during handleMessage().
+    // What BlueZ asked of the tree; called while the call is being handled.
     class Listener
     {
     public:
         virtual ~Listener() = default;
-        // `call` is answered later through the listener's own reply.
+        // `call` is answered later through the listener's own reply. `devicePath` is the
+        // writing device's object path, empty when BlueZ does not say.
         virtual void characteristicWritten(const QUuid &characteristic, const QByteArray &value,
                                            const QString &devicePath,
                                            const QDBusMessage &call) = 0;
+        virtual void characteristicRead(const QUuid &characteristic,
+                                        const QString &devicePath) = 0;
         virtual void notifyingChanged(const QUuid &characteristic, bool notifying) = 0;
         virtual void advertisementReleased() = 0;
     };
@@ -32,7 +39,10 @@ public:
     static inline const QString servicePath = rootPath + QStringLiteral("/service0");
     static inline const QString advertisementPath = rootPath + QStringLiteral("/advertisement0");
 
+    // Exports the root and the advertisement on `bus` at once; the service follows
+    // setService().
     BluezGattApplication(const QDBusConnection &bus, Listener &listener);
+    ~BluezGattApplication() override;
 
     // Replaces the published service; values and subscriptions start afresh.
     void setService(const std::optional<GattService> &service);
@@ -44,28 +54,32 @@ public:
     // False when the notification could not be queued.
     bool updateValue(const QUuid &characteristic, const QByteArray &value);
 
-    QString introspect(const QString &path) const override;
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+    // For the adaptors.
+    Listener &listener() { return m_listener; }
+    static QString characteristicPath(int index);
+    const GattCharacteristic &characteristic(int index) const;
+    QByteArray value(int index) const { return m_values.value(index); }
+    bool isNotifying(int index) const { return m_notifying.value(index); }
+    // Records the state and announces it with PropertiesChanged.
+    void setNotifying(int index, bool notifying);
+    const QList<QUuid> &advertisedUuids() const { return m_advertisedUuids; }
+    const QString &localName() const { return m_localName; }
+    BluezManagedObjects managedObjects() const;
 
 private:
-    int characteristicIndex(const QString &path) const;
-    QString characteristicPath(int index) const;
     QVariantMap serviceProperties() const;
     QVariantMap characteristicProperties(int index) const;
-    QVariantMap advertisementProperties() const;
-    // The properties of `interface` at `path`, or nothing when there is no such object.
-    std::optional<QVariantMap> propertiesOf(const QString &path, const QString &interface) const;
-
-    void handleProperties(const QDBusMessage &message);
-    void handleCharacteristic(int index, const QDBusMessage &message);
-    void setNotifying(int index, bool notifying);
+    void exportService();
+    void withdrawService();
     void emitPropertiesChanged(const QString &path, const QString &interface,
                                const QVariantMap &changed);
-    void reply(const QDBusMessage &message, const QVariantList &arguments = {});
-    void replyError(const QDBusMessage &message, const QString &name, const QString &text);
 
     QDBusConnection m_bus;
     Listener &m_listener;
+    std::unique_ptr<QObject> m_root;
+    std::unique_ptr<QObject> m_advertisement;
+    std::unique_ptr<QObject> m_serviceObject;
+    std::vector<std::unique_ptr<QObject>> m_characteristicObjects;
     std::optional<GattService> m_service;
     QList<QByteArray> m_values;
     QList<bool> m_notifying;

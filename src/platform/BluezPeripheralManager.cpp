@@ -46,9 +46,6 @@ BluezPeripheralManager::BluezPeripheralManager(PeripheralManagerDelegate &delega
             Qt::QueuedConnection);
         return;
     }
-    m_bus.registerVirtualObject(BluezGattApplication::rootPath, m_application.get(),
-                                QDBusConnection::SubPath);
-
     m_watcher = new QDBusServiceWatcher(Bluez::service, m_bus,
                                         QDBusServiceWatcher::WatchForRegistration
                                             | QDBusServiceWatcher::WatchForUnregistration,
@@ -73,7 +70,6 @@ BluezPeripheralManager::~BluezPeripheralManager()
 {
     // BlueZ drops our registrations when our connection closes.
     delete m_watcher;
-    m_bus.unregisterObject(BluezGattApplication::rootPath, QDBusConnection::UnregisterTree);
     m_application.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
 }
@@ -103,11 +99,27 @@ void BluezPeripheralManager::refresh()
                 m_adapterPath = it.key().path();
                 m_applicationRegistered = false;
                 m_advertisementRegistered = false;
+                m_subscriptions.reset();
+                m_subscriptions.setAnonymousDevice(m_adapterPath);
             }
             const bool powered =
                 it->value(Bluez::adapterInterface).value(QStringLiteral("Powered")).toBool();
             setState(powered ? PeripheralManagerState::poweredOn
                              : PeripheralManagerState::poweredOff);
+            // Phones may be connected already, bonded ones still subscribed.
+            for (auto device = objects.cbegin(); device != objects.cend(); ++device) {
+                if (!isOurDevice(device.key().path())
+                    || !device->contains(Bluez::deviceInterface)) {
+                    continue;
+                }
+                if (device->value(Bluez::deviceInterface)
+                        .value(QStringLiteral("Connected"))
+                        .toBool()) {
+                    m_subscriptions.deviceConnected(device.key().path());
+                } else {
+                    m_subscriptions.deviceDisconnected(device.key().path());
+                }
+            }
             return;
         }
         m_adapterPath.clear();
@@ -131,8 +143,8 @@ void BluezPeripheralManager::adapterGone()
     m_applicationRegistered = false;
     m_advertisementRegistered = false;
     m_application->forgetSubscriptions();
+    m_subscriptions.reset();
     m_pendingWrites.clear();
-    m_writers.clear();
 }
 
 void BluezPeripheralManager::setState(PeripheralManagerState state)
@@ -150,21 +162,35 @@ void BluezPeripheralManager::onPropertiesChanged(const QDBusMessage &message)
     const auto changed = qdbus_cast<QVariantMap>(arguments.value(1));
     if (interface == Bluez::adapterInterface && message.path() == m_adapterPath
         && changed.contains(QStringLiteral("Powered"))) {
-        setState(changed.value(QStringLiteral("Powered")).toBool()
-                     ? PeripheralManagerState::poweredOn
-                     : PeripheralManagerState::poweredOff);
-    } else if (interface == Bluez::deviceInterface
-               && changed.contains(QStringLiteral("Connected"))
-               && !changed.value(QStringLiteral("Connected")).toBool()) {
-        deviceDisconnected(message.path());
+        const bool powered = changed.value(QStringLiteral("Powered")).toBool();
+        // Switched off, the adapter ends every subscription; the link forgets them itself.
+        if (!powered)
+            m_subscriptions.forgetSubscriptions();
+        setState(powered ? PeripheralManagerState::poweredOn
+                         : PeripheralManagerState::poweredOff);
+    } else if (interface == Bluez::deviceInterface && isOurDevice(message.path())
+               && changed.contains(QStringLiteral("Connected"))) {
+        // BlueZ keeps a bonded device's subscription when it leaves and calls no StopNotify:
+        // this is the only word that the phone has gone.
+        if (changed.value(QStringLiteral("Connected")).toBool())
+            m_subscriptions.deviceConnected(message.path());
+        else
+            m_subscriptions.deviceDisconnected(message.path());
     }
 }
 
 void BluezPeripheralManager::onInterfacesAdded(const QDBusMessage &message)
 {
+    const QString path = qvariant_cast<QDBusObjectPath>(message.arguments().value(0)).path();
     const auto interfaces = qdbus_cast<BluezInterfaceMap>(message.arguments().value(1));
-    if (m_adapterPath.isEmpty() && interfaces.contains(Bluez::adapterInterface))
+    if (m_adapterPath.isEmpty() && interfaces.contains(Bluez::adapterInterface)) {
         refresh();
+    } else if (isOurDevice(path) && interfaces.contains(Bluez::deviceInterface)
+               && interfaces.value(Bluez::deviceInterface)
+                      .value(QStringLiteral("Connected"))
+                      .toBool()) {
+        m_subscriptions.deviceConnected(path);
+    }
 }
 
 void BluezPeripheralManager::onInterfacesRemoved(const QDBusMessage &message)
@@ -176,19 +202,14 @@ void BluezPeripheralManager::onInterfacesRemoved(const QDBusMessage &message)
         adapterGone();
         setState(PeripheralManagerState::unsupported);
         refresh();
-    } else if (interfaces.contains(Bluez::deviceInterface)) {
-        deviceDisconnected(path);
+    } else if (isOurDevice(path) && interfaces.contains(Bluez::deviceInterface)) {
+        m_subscriptions.deviceRemoved(path);
     }
 }
 
-void BluezPeripheralManager::deviceDisconnected(const QString &devicePath)
+bool BluezPeripheralManager::isOurDevice(const QString &path) const
 {
-    if (!m_writers.remove(devicePath) || !m_application->service())
-        return;
-    for (const GattCharacteristic &characteristic : m_application->service()->characteristics) {
-        if (characteristic.properties & CharacteristicProperty::notify)
-            m_delegate.centralDidUnsubscribe(centralFor(devicePath), characteristic.uuid);
-    }
+    return !m_adapterPath.isEmpty() && path.startsWith(m_adapterPath + QLatin1Char('/'));
 }
 
 QUuid BluezPeripheralManager::centralFor(const QString &objectPath) const
@@ -210,6 +231,7 @@ void BluezPeripheralManager::addService(const GattService &service)
                     {QVariant::fromValue(QDBusObjectPath(BluezGattApplication::rootPath))});
     }
     m_application->setService(service);
+    m_subscriptions.forgetSubscriptions();
     registerApplication();
 }
 
@@ -292,6 +314,7 @@ void BluezPeripheralManager::removeAllServices()
     }
     m_applicationRegistered = false;
     m_application->setService(std::nullopt);
+    m_subscriptions.forgetSubscriptions();
 }
 
 bool BluezPeripheralManager::updateValue(const QByteArray &value, const QUuid &characteristic)
@@ -323,20 +346,38 @@ void BluezPeripheralManager::characteristicWritten(const QUuid &characteristic,
 {
     const quint64 id = ++m_nextRequestId;
     m_pendingWrites.insert(id, call);
-    // Without a device option (old BlueZ), the write belongs to the shared subscription.
+    // Without a device option (old BlueZ), the write belongs to the anonymous subscriber.
     const QString central = devicePath.isEmpty() ? m_adapterPath : devicePath;
-    if (!devicePath.isEmpty())
-        m_writers.insert(devicePath);
+    if (isOurDevice(devicePath))
+        m_subscriptions.deviceUsedService(devicePath);
     m_delegate.didReceiveWriteRequests({AttWriteRequest{id, centralFor(central), characteristic,
                                                         value}});
 }
 
+void BluezPeripheralManager::characteristicRead(const QUuid &, const QString &devicePath)
+{
+    if (isOurDevice(devicePath))
+        m_subscriptions.deviceUsedService(devicePath);
+}
+
 void BluezPeripheralManager::notifyingChanged(const QUuid &characteristic, bool notifying)
 {
-    if (notifying)
-        m_delegate.centralDidSubscribe(centralFor(m_adapterPath), characteristic);
-    else
-        m_delegate.centralDidUnsubscribe(centralFor(m_adapterPath), characteristic);
+    m_subscriptions.notifyingChanged(characteristic, notifying);
+}
+
+void BluezPeripheralManager::subscribed(const QString &device, const QUuid &characteristic)
+{
+    m_delegate.centralDidSubscribe(centralFor(device), characteristic);
+}
+
+void BluezPeripheralManager::unsubscribed(const QString &device, const QUuid &characteristic)
+{
+    m_delegate.centralDidUnsubscribe(centralFor(device), characteristic);
+}
+
+void BluezPeripheralManager::disconnected(const QString &device)
+{
+    m_delegate.centralDidDisconnect(centralFor(device));
 }
 
 void BluezPeripheralManager::advertisementReleased()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BluezGattApplication.h"
+#include "BluezSubscriptions.h"
 #include "PeripheralManager.h"
 
 #include <QDBusConnection>
@@ -28,16 +29,18 @@ class QDBusServiceWatcher;
 //   GetManagedObjects before it answers. Advertising: LEAdvertisingManager1.
 // - Writes: WriteValue; the writing central is its `device` option, named by a UUID derived
 //   from the device's object path. The answer is the method reply, NotSupported for 0x06.
-// - Subscriptions: BlueZ calls StartNotify when the first central enables notifications and
-//   StopNotify when the last one leaves, without saying who; that shared subscription is
-//   reported under one central named after the adapter. A central that wrote to us and
-//   then disconnects is reported as unsubscribed, so its half-received frame is dropped.
+// - Centrals: the devices of the adapter, named by UUIDs derived from their object paths,
+//   the same for writes, subscriptions and disconnects. Device1.Connected going false (or
+//   the device object going away) reports the central disconnected.
+// - Subscriptions: BlueZ calls StartNotify and StopNotify without saying who, and not at
+//   all when a bonded device leaves or comes back; BluezSubscriptions works out who counts.
 // - Notifications: PropertiesChanged on the characteristic's Value. D-Bus queues them
 //   without a flow-control signal, so an update fails only when the message cannot be
 //   queued at all, and "ready to update" is never reported.
 class BluezPeripheralManager : public QObject,
                                public PeripheralManager,
-                               private BluezGattApplication::Listener
+                               private BluezGattApplication::Listener,
+                               private BluezSubscriptions::Listener
 {
     Q_OBJECT
 
@@ -63,14 +66,21 @@ private:
     // BluezGattApplication::Listener
     void characteristicWritten(const QUuid &characteristic, const QByteArray &value,
                                const QString &devicePath, const QDBusMessage &call) override;
+    void characteristicRead(const QUuid &characteristic, const QString &devicePath) override;
     void notifyingChanged(const QUuid &characteristic, bool notifying) override;
     void advertisementReleased() override;
+
+    // BluezSubscriptions::Listener
+    void subscribed(const QString &device, const QUuid &characteristic) override;
+    void unsubscribed(const QString &device, const QUuid &characteristic) override;
+    void disconnected(const QString &device) override;
 
     void refresh();
     void onBluezVanished();
     void adapterGone();
     void setState(PeripheralManagerState state);
-    void deviceDisconnected(const QString &devicePath);
+    // Whether `path` names a device of the adapter in use.
+    bool isOurDevice(const QString &path) const;
     QUuid centralFor(const QString &objectPath) const;
     void callBluez(const QString &path, const QString &interface, const QString &method,
                    const QVariantList &arguments,
@@ -96,6 +106,5 @@ private:
     bool m_advertisementRegistered = false;
     quint64 m_nextRequestId = 0;
     QHash<quint64, QDBusMessage> m_pendingWrites;
-    // Devices that wrote to us, by object path.
-    QSet<QString> m_writers;
+    BluezSubscriptions m_subscriptions{static_cast<BluezSubscriptions::Listener &>(*this)};
 };

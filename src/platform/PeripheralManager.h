@@ -74,6 +74,9 @@ public:
     virtual void didStartAdvertising(const std::optional<QString> &error) = 0;
     virtual void centralDidSubscribe(const QUuid &central, const QUuid &characteristic) = 0;
     virtual void centralDidUnsubscribe(const QUuid &central, const QUuid &characteristic) = 0;
+    // The central's connection ended: its subscriptions and anything it was sending end too.
+    // Reported for every central the manager named before, subscribed or not.
+    virtual void centralDidDisconnect(const QUuid &central) = 0;
     virtual void didReceiveWriteRequests(const QList<AttWriteRequest> &requests) = 0;
     // The transmit queue has room again after updateValue() answered false.
     virtual void isReadyToUpdateSubscribers() = 0;

@@ -113,6 +113,12 @@ void FakePeripheralManager::simulateUnsubscribe(const QUuid &central,
     settle();
 }
 
+void FakePeripheralManager::simulateDisconnect(const QUuid &central)
+{
+    onOwnThread([=, this] { m_delegate.centralDidDisconnect(central); });
+    settle();
+}
+
 QList<int> FakePeripheralManager::simulateWrites(QList<AttWriteRequest> requests)
 {
     onOwnThread([this, &requests] {

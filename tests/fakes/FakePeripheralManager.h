@@ -45,6 +45,7 @@ public:
     void simulateAdvertisingStarted(const std::optional<QString> &error);
     void simulateSubscribe(const QUuid &central, const QUuid &characteristic);
     void simulateUnsubscribe(const QUuid &central, const QUuid &characteristic);
+    void simulateDisconnect(const QUuid &central);
     // One batch; returns the answer to each request in order (-1: not answered). The fake
     // numbers the requests itself.
     QList<int> simulateWrites(QList<AttWriteRequest> requests);

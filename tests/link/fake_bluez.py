@@ -6,12 +6,15 @@ advertising manager, and two connected phones. Like bluetoothd it reads the appl
 objects with GetManagedObjects while RegisterApplication is still pending, and reads the
 advertisement's properties while RegisterAdvertisement is pending.
 
-With --mode=full, once the application and the advertisement are registered it plays two
-phones: it enables notifications on RX, reads the device id, writes a "ping" and a
-"notification_posted" frame in small chunks from both phones at once, expects a framed
-{"type":"pong"} back as RX notifications, and checks that a phone that disconnects in the
-middle of a frame does not spoil its next frame. It then prints "scenario-done" and takes
-commands on standard input: power-off, power-on, restart (leave the bus and come back), quit.
+With --mode=quiet it only accepts the registrations. With --mode=full, once the application
+and the advertisement are registered it plays two phones: it enables notifications on RX,
+reads the device id, writes a "ping" and a "notification_posted" frame in small chunks from
+both phones at once, expects a framed {"type":"pong"} back as RX notifications, and checks
+that a phone that disconnects in the middle of a frame does not spoil its next frame. It then
+prints "scenario-done" and takes commands on standard input: power-off, power-on, restart
+(leave the bus and come back), disconnect A|B and connect A|B (the phone's Connected
+property; like bluetoothd with a bonded phone, no StopNotify or StartNotify follows),
+ping A|B (prints "pong N" once the N-th pong has arrived), quit.
 
 Progress goes to standard output one line at a time; every failed check prints a line that
 starts with "FAIL" and makes the exit status 1.
@@ -19,6 +22,7 @@ starts with "FAIL" and makes the exit status 1.
 
 import argparse
 import json
+import os
 import struct
 import sys
 
@@ -316,6 +320,7 @@ class FakeBluez:
         }
         self.registrations += 1
         say("registered-app %d" % self.registrations)
+        say("application-owner " + sender)
         return True
 
     def advertising_started(self):
@@ -372,7 +377,8 @@ class FakeBluez:
 
         device_id = self.device_id.encode()
         value = yield call(characteristics[DEVICE_ID_UUID].ReadValue,
-                           dbus.Dictionary({}, signature="sv"))
+                           dbus.Dictionary({"device": dbus.ObjectPath(PHONE_A)},
+                                           signature="sv"))
         check(bytes(value) == device_id, "device id read %r" % bytes(value))
         value = yield call(characteristics[DEVICE_ID_UUID].ReadValue,
                            dbus.Dictionary({"offset": dbus.UInt16(4)}, signature="sv"))
@@ -413,8 +419,23 @@ class FakeBluez:
         say("pong after reconnect")
         say("scenario-done")
 
+    def phone(self, letter):
+        return self.phones[{"A": 0, "B": 1}[letter]]
+
+    def ping(self, letter):
+        wanted = len(self.pongs()) + 1
+        for chunk in chunks(frame(b'{"type":"ping"}'), 5):
+            yield self.write(self.phone(letter).path, chunk)
+        yield self.until(lambda: len(self.pongs()) >= wanted)
+        say("pong %d" % wanted)
+
     def command(self, line):
-        if line == "power-off":
+        verb, _, argument = line.partition(" ")
+        if verb in ("connect", "disconnect"):
+            self.phone(argument).change(DEVICE, "Connected", verb == "connect")
+        elif verb == "ping":
+            run(self.ping(argument))
+        elif line == "power-off":
             self.adapter.change(ADAPTER, "Powered", False)
         elif line == "power-on":
             self.adapter.change(ADAPTER, "Powered", True)
@@ -435,7 +456,7 @@ def main():
     global loop
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", default="full",
-                        choices=["full", "powered-off", "no-adapter", "denied"])
+                        choices=["full", "quiet", "powered-off", "no-adapter", "denied"])
     parser.add_argument("--device-id", default="")
     options = parser.parse_args()
 
@@ -445,12 +466,20 @@ def main():
     bus.request_name("org.bluez")
     loop = GLib.MainLoop()
 
+    pending = b""
+
     def on_input(source, condition):
-        line = sys.stdin.readline()
-        if not line:  # the test went away
+        # Raw reads: commands written back to back arrive in one read, and a buffered
+        # readline() would keep the second where this watch never looks.
+        nonlocal pending
+        data = os.read(sys.stdin.fileno(), 4096)
+        if not data:  # the test went away
             loop.quit()
             return False
-        bluez.command(line.strip())
+        pending += data
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            bluez.command(line.decode().strip())
         return True
 
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)

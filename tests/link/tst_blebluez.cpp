@@ -7,12 +7,17 @@
 #include "link/MessageDispatcher.h"
 #include "store/NotificationStore.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,6 +115,48 @@ struct Application
     }
 };
 
+// One exported object as Introspect describes it.
+struct IntrospectedNode
+{
+    QStringList interfaces;
+    QStringList children;
+};
+
+// Reads Introspect's answer as XML, as D-Bus browsers do; empty with `error` set when it is
+// not a document with a <node> root.
+std::optional<IntrospectedNode> parseIntrospection(const QString &xml, QString *error)
+{
+    QXmlStreamReader reader(xml);
+    IntrospectedNode node;
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 1 && reader.name() != QLatin1String("node")) {
+                *error = QStringLiteral("root element <%1>").arg(reader.name());
+                return std::nullopt;
+            }
+            const QString name = reader.attributes().value(QLatin1String("name")).toString();
+            if (depth == 2 && reader.name() == QLatin1String("interface"))
+                node.interfaces.append(name);
+            if (depth == 2 && reader.name() == QLatin1String("node"))
+                node.children.append(name);
+        } else if (reader.isEndElement()) {
+            --depth;
+        }
+    }
+    if (reader.hasError()) {
+        *error = reader.errorString();
+        return std::nullopt;
+    }
+    if (node.interfaces.isEmpty() && node.children.isEmpty()) {
+        *error = QStringLiteral("no <node> root");
+        return std::nullopt;
+    }
+    return node;
+}
+
 } // namespace
 
 // The Bluetooth link against a fake bluetoothd on a private system bus.
@@ -199,6 +246,10 @@ private slots:
         // Powered on again, the service is published anew.
         bluez.command(QStringLiteral("power-on"));
         QVERIFY(bluez.waitFor(QStringLiteral("registered-app 2")));
+        // A restart while the advertisement is still being read would race with it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            bluez.lines().filter(QRegularExpression(QStringLiteral("^advertising "))).size(), 2,
+            patience);
 
         // bluetoothd leaving the bus and coming back.
         bluez.command(QStringLiteral("restart"));
@@ -218,6 +269,137 @@ private slots:
         QVERIFY(bluez.quit(&exitCode));
         QCOMPARE(bluez.failures(), QStringList());
         QCOMPARE(exitCode, 0);
+    }
+
+    // BlueZ calls no StopNotify when a bonded phone leaves, and no StartNotify when it comes
+    // back: the link follows the phones' Connected property.
+    void aPhoneThatLeavesWithoutStopNotifyEndsTheLink()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.start(), qPrintable(bus.error()));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+        Application app;
+        FakeBluez bluez;
+        QVERIFY(bluez.start(QStringLiteral("full"), app.deviceId()));
+        LogCapture log;
+        app.start();
+        QVERIFY2(bluez.waitFor(QStringLiteral("scenario-done")),
+                 qPrintable(bluez.lines().join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
+        // The scenario had phone A drop out once already.
+        auto disconnects = [&log] {
+            return log.linesStartingWith(QStringLiteral("BLE: central "))
+                .filter(QStringLiteral(" disconnected"))
+                .size();
+        };
+        QCOMPARE(disconnects(), 1);
+
+        bluez.command(QStringLiteral("disconnect B"));
+        QTRY_COMPARE_WITH_TIMEOUT(disconnects(), 2, patience);
+        // Phone A still hears from us.
+        bluez.command(QStringLiteral("ping A"));
+        QVERIFY2(bluez.waitFor(QStringLiteral("pong 3")),
+                 qPrintable(bluez.lines().join(QLatin1Char('\n'))));
+        QVERIFY(app.store.bleConnected());
+
+        bluez.command(QStringLiteral("disconnect A"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.store.bleConnected(), patience);
+        QCOMPARE(disconnects(), 3);
+        QCOMPARE(app.store.activeTransport(), PhoneTransport::none);
+
+        // The bonded phone comes back, still subscribed as far as BlueZ is concerned.
+        bluez.command(QStringLiteral("connect A"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
+        bluez.command(QStringLiteral("ping A"));
+        QVERIFY(bluez.waitFor(QStringLiteral("pong 4")));
+
+        app.ble.reset();
+        int exitCode = -1;
+        QVERIFY(bluez.quit(&exitCode));
+        QCOMPARE(bluez.failures(), QStringList());
+        QCOMPARE(exitCode, 0);
+    }
+
+    // busctl, gdbus and D-Bus browsers walk the tree from "/" and parse every answer.
+    void exportedObjectsIntrospectAsXml()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.start(), qPrintable(bus.error()));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+        Application app;
+        FakeBluez bluez;
+        QVERIFY(bluez.start(QStringLiteral("quiet"), app.deviceId()));
+        app.start();
+        QVERIFY(bluez.waitFor(QStringLiteral("advertising ")));
+        const QString owner =
+            bluez.lineStartingWith(QStringLiteral("application-owner ")).section(u' ', 1);
+        QVERIFY(!owner.isEmpty());
+
+        QDBusConnection client =
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("introspecting"));
+        QVERIFY(client.isConnected());
+        QMap<QString, QStringList> interfaces;
+        QStringList pending{QStringLiteral("/")};
+        while (!pending.isEmpty()) {
+            const QString path = pending.takeFirst();
+            const QDBusMessage answer = client.call(QDBusMessage::createMethodCall(
+                owner, path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                QStringLiteral("Introspect")));
+            QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
+            QString error;
+            const std::optional<IntrospectedNode> node =
+                parseIntrospection(answer.arguments().value(0).toString(), &error);
+            QVERIFY2(node, qPrintable(path + QStringLiteral(": ") + error));
+            interfaces.insert(path, node->interfaces);
+            for (const QString &child : node->children)
+                pending.append((path == QLatin1String("/") ? path : path + u'/') + child);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("introspecting"));
+
+        const QString root = QStringLiteral("/com/pelorn/ble");
+        const QList<QPair<QString, QString>> expected{
+            {root, QStringLiteral("org.freedesktop.DBus.ObjectManager")},
+            {root + QStringLiteral("/advertisement0"),
+             QStringLiteral("org.bluez.LEAdvertisement1")},
+            {root + QStringLiteral("/service0"), QStringLiteral("org.bluez.GattService1")},
+            {root + QStringLiteral("/service0/char0"),
+             QStringLiteral("org.bluez.GattCharacteristic1")},
+            {root + QStringLiteral("/service0/char1"),
+             QStringLiteral("org.bluez.GattCharacteristic1")},
+            {root + QStringLiteral("/service0/char2"),
+             QStringLiteral("org.bluez.GattCharacteristic1")},
+        };
+        for (const auto &[path, interface] : expected) {
+            QVERIFY2(interfaces.value(path).contains(interface),
+                     qPrintable(path + QStringLiteral(" lacks ") + interface));
+            QVERIFY(interfaces.value(path).contains(
+                QStringLiteral("org.freedesktop.DBus.Properties")));
+        }
+
+        // The command-line tools that people reach for, where this machine has them.
+        const QList<QStringList> tools{
+            {QStringLiteral("gdbus"), QStringLiteral("introspect"),
+             QStringLiteral("--address"), bus.address(), QStringLiteral("--dest"), owner,
+             QStringLiteral("--object-path"), root, QStringLiteral("--recurse")},
+            {QStringLiteral("busctl"), QStringLiteral("--address=") + bus.address(),
+             QStringLiteral("introspect"), owner, root + QStringLiteral("/service0/char1")},
+        };
+        for (const QStringList &tool : tools) {
+            const QString program = QStandardPaths::findExecutable(tool.first());
+            if (program.isEmpty()) {
+                qInfo("%s is not installed here; not tried", qPrintable(tool.first()));
+                continue;
+            }
+            QProcess process;
+            process.start(program, tool.mid(1));
+            QVERIFY(process.waitForFinished(patience));
+            const QByteArray output = process.readAllStandardOutput();
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                     qPrintable(tool.first() + QStringLiteral(": ")
+                                + QString::fromLocal8Bit(process.readAllStandardError())));
+            QVERIFY2(output.contains("org.bluez.GattCharacteristic1"), output.constData());
+        }
+        app.ble.reset();
     }
 };
 

@@ -257,6 +257,19 @@ private slots:
         QCOMPARE(link.stack().updates().first().characteristic, rx);
     }
 
+    void everyFrameOfAWriteIsDispatchedAtOnce()
+    {
+        Link link;
+        link.connect();
+        // Two whole frames and the start of a third: both pongs go out now, not when the
+        // phone happens to write again.
+        QCOMPARE(link.stack().simulateWrite(phoneA, tx, pingFrame + pingFrame + pingFrame.left(6)),
+                 0x00);
+        QCOMPARE(link.pongsReceived(), 2);
+        link.stack().simulateWrite(phoneA, tx, pingFrame.mid(6));
+        QCOMPARE(link.pongsReceived(), 3);
+    }
+
     void rejectedWritesLeaveBuffersAlone_data()
     {
         QTest::addColumn<QUuid>("characteristic");
@@ -337,6 +350,55 @@ private slots:
 
         link.stack().simulateWrite(phoneB, tx, pingFrame.mid(9));
         QCOMPARE(link.pongsReceived(), 2);
+    }
+
+    void aDisconnectEndsThatCentralsSubscriptionAndFrame()
+    {
+        LogCapture log;
+        Link link;
+        link.connect(phoneA);
+        link.stack().simulateSubscribe(phoneB, rx);
+        link.stack().simulateWrite(phoneA, tx, pingFrame.left(9));
+        link.stack().simulateWrite(phoneB, tx, pingFrame.left(9));
+        QTRY_VERIFY(link.store.bleConnected());
+
+        // No unsubscription comes first: the stack only says the phone has gone.
+        link.stack().simulateDisconnect(phoneA);
+        QVERIFY(log.contains(QStringLiteral("BLE: central %1 disconnected")
+                                 .arg(canonical(phoneA))));
+        Link::drainMainThread();
+        QVERIFY(link.store.bleConnected());
+        // Phone B's frame goes on where it stopped.
+        link.stack().simulateWrite(phoneB, tx, pingFrame.mid(9));
+        QCOMPARE(link.pongsReceived(), 1);
+
+        link.stack().simulateDisconnect(phoneB);
+        QTRY_VERIFY(!link.store.bleConnected());
+        QCOMPARE(link.store.activeTransport(), PhoneTransport::none);
+
+        // Back again, phone A starts with an empty buffer, and counts as a first central.
+        link.stack().simulateSubscribe(phoneA, rx);
+        link.write(phoneA, pingFrame);
+        QCOMPARE(link.pongsReceived(), 2);
+        QCOMPARE(link.webSocket.staleChecks().size(), 2);
+        QTRY_VERIFY(link.store.bleConnected());
+    }
+
+    void aCentralThatNeverSubscribedLeavesQuietly()
+    {
+        LogCapture log;
+        Link link;
+        link.connect(phoneA);
+        link.stack().simulateWrite(phoneB, tx, pingFrame.left(9));
+        link.stack().simulateDisconnect(phoneB);
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: central ")).filter(
+                     QStringLiteral("disconnected")),
+                 QStringList());
+        Link::drainMainThread();
+        QVERIFY(link.store.bleConnected());
+        // Its partial frame went with it.
+        link.write(phoneB, pingFrame);
+        QCOMPARE(link.pongsReceived(), 1);
     }
 
     void announcedLengthIsCapped_data()
