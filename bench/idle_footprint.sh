@@ -30,7 +30,7 @@ export XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME/Pelorn" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # Not the first launch: no welcome to wait for.
-printf '[General]\ncom.pelorn.hasLaunchedBefore=true\n' > "$XDG_CONFIG_HOME/Pelorn/Pelorn.ini"
+printf '[General]\ncom.pelorn.hasLaunchedBefore=true\n' > "$XDG_CONFIG_HOME/Pelorn/Pelorn.conf"
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP QT_QPA_PLATFORM
 
 cat > "$work/bus.conf" <<CONF
@@ -59,19 +59,28 @@ host() {
 }
 item=""
 for _ in $(seq 200); do
-    item=$(host Items 2>/dev/null | tr -d ' \n' || true)
+    item=$(host Items 2>/dev/null | tr -s ' \n' '\n' | grep -v -E '^(array|\[|\]|)$' | head -1 || true)
     [ -n "$item" ] && break
     sleep 0.1
 done
-[ -n "$item" ] || { echo "Pelorn's tray icon never registered"; cat "$work/pelorn.log"; exit 1; }
+[ -n "$item" ] || { echo "Pelorn's tray icon never registered"; cat "$work/pelorn.log"; host Items; exit 1; }
 
+# The TLS identity is made at the first start; the phone connects once the server listens.
+for _ in $(seq 300); do
+    [ "$(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelorn app.pelorn.Pelorn \
+        ServerListening 2>/dev/null)" = "b true" ] && break
+    sleep 0.1
+done
 "$build/tools/pelorn-phone" --stay ping > "$work/phone.log" 2>&1 & pids+=($!)
 sleep 3
+awk '/^VmRSS/ { printf "resident memory before the panel first opened: %.1f MB\n", $2 / 1024 }' \
+    "/proc/$pelorn/status"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it
 sleep 5
 
+head -3 "$work/phone.log"
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pelorn/status"; }
