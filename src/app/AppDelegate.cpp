@@ -225,9 +225,12 @@ bool AppDelegate::sendDismissals(const QStringList &ids)
 bool AppDelegate::executeAction(const QString &notificationId, const NotificationAction &action,
                                 const std::optional<QString> &replyText)
 {
-    Log::write(QStringLiteral("Executing action: ") + action.label
-               + QStringLiteral(" on notification: ") + notificationId
-               + QStringLiteral(", reply: ") + replyText.value_or(QStringLiteral("none")));
+    // What the user typed stays out of the log; its length is enough to follow what happened.
+    Log::write(QStringLiteral("Executing action: ") + Log::peerText(action.label)
+               + QStringLiteral(" on notification: ") + Log::peerText(notificationId)
+               + QStringLiteral(", reply: ")
+               + (replyText ? QStringLiteral("%1 characters").arg(replyText->size())
+                            : QStringLiteral("none")));
     return sendToPhone({QStringLiteral("execute_action"), notificationId, action.id, replyText});
 }
 

@@ -151,6 +151,11 @@ bool ControlService::serverListening() const
     return m_store && m_store->isServerListening();
 }
 
+bool ControlService::encrypted() const
+{
+    return m_store && m_store->isServerEncrypted();
+}
+
 qlonglong ControlService::batteryLevel() const
 {
     if (!m_store || !m_store->batteryLevel())

@@ -22,6 +22,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(bool Connected READ connected)
     Q_PROPERTY(QString Transport READ transport)
     Q_PROPERTY(bool ServerListening READ serverListening)
+    Q_PROPERTY(bool Encrypted READ encrypted)
     Q_PROPERTY(qlonglong BatteryLevel READ batteryLevel)
     Q_PROPERTY(bool Charging READ charging)
     Q_PROPERTY(qlonglong UnreadCount READ unreadCount)
@@ -59,6 +60,7 @@ public:
     bool connected() const;
     QString transport() const;
     bool serverListening() const;
+    bool encrypted() const;
     qlonglong batteryLevel() const; // -1 while unknown
     bool charging() const;
     qlonglong unreadCount() const;

@@ -13,7 +13,7 @@
 namespace {
 void logFailure(const QString &description)
 {
-    Log::write(QStringLiteral("Failed to save screenshot: ") + description);
+    Log::write(QStringLiteral("Failed to save screenshot: ") + Log::peerText(description));
 }
 } // namespace
 
@@ -62,7 +62,8 @@ void ScreenshotSaver::save(const QByteArray &data, const QString &fileName,
         logFailure(file.errorString());
         return;
     }
-    Log::write(QStringLiteral("Screenshot saved to ") + path);
+    // The file name is the phone's.
+    Log::write(QStringLiteral("Screenshot saved to ") + Log::peerText(path));
 
     QImage image;
     if (qGuiApp && image.loadFromData(data)) {

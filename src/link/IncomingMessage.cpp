@@ -52,7 +52,7 @@ struct Scalar
     json::number_integer_t i = 0;
     json::number_unsigned_t u = 0;
     double d = 0;
-    const std::string *s = nullptr;
+    std::string *s = nullptr;
 
     std::optional<double> number() const
     {
@@ -324,7 +324,13 @@ private:
         case Field::title: text(m.title); break;
         case Field::text: text(m.text); break;
         case Field::url: text(m.url); break;
-        case Field::imageData: text(m.imageData); break;
+        case Field::imageData:
+            // Taken over from the parser, not copied.
+            if (value.kind == Scalar::string)
+                m.imageData = std::move(*value.s);
+            else
+                markWrong(m_field);
+            break;
         case Field::fileName: text(m.fileName); break;
         case Field::callState: text(m.callState); break;
         case Field::phoneNumber: text(m.phoneNumber); break;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Everything the phone sends: one flat record; only `type` is required.
 struct IncomingMessage
@@ -22,7 +23,9 @@ struct IncomingMessage
     std::optional<QString> url;
     std::optional<qint64> batteryLevel;
     std::optional<bool> isCharging;
-    std::optional<QString> imageData;
+    // Kept as the parser read it (base64 text): a phone screenshot is tens of MiB, and this
+    // spares it a conversion and a copy.
+    std::optional<std::string> imageData;
     std::optional<QString> fileName;
     std::optional<QString> callState;
     std::optional<QString> phoneNumber;

@@ -13,27 +13,28 @@
 namespace {
 
 // Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
-std::optional<QByteArray> decodeStrictBase64(const QString &text)
+std::optional<QByteArray> decodeStrictBase64(const std::string &text)
 {
-    if (text.size() % 4 != 0)
+    const auto size = qsizetype(text.size());
+    if (size % 4 != 0)
         return std::nullopt;
-    const QByteArray ascii = text.toLatin1();
-    for (qsizetype i = 0; i < ascii.size(); ++i) {
-        const char c = ascii.at(i);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = text[size_t(i)];
         const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
                               || (c >= '0' && c <= '9') || c == '+' || c == '/';
         // Padding only in the last two places, and only as a tail.
-        const bool padding = c == '=' && i >= ascii.size() - 2
-                             && (i == ascii.size() - 1 || ascii.at(i + 1) == '=');
+        const bool padding = c == '=' && i >= size - 2
+                             && (i == size - 1 || text[size_t(i) + 1] == '=');
         if (!alphabet && !padding)
             return std::nullopt;
-        if (text.at(i).unicode() > 0x7f)
-            return std::nullopt;
     }
-    auto result = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    // Read where it is: the text is not copied.
+    const QByteArray base64 = QByteArray::fromRawData(text.data(), size);
+    auto result =
+        QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
-    return *result;
+    return std::move(*result);
 }
 
 } // namespace
@@ -88,17 +89,19 @@ void MessageDispatcher::updateStore(StoreChange change) const
 
 void MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
 {
-    handleMessage(text, text.toUtf8(), reply);
+    handleUtf8(text.toUtf8(), reply);
 }
 
-void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf8,
-                                      const Reply &reply) const
+void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
 {
     std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
     if (!decoded) {
-        Log::write(QStringLiteral("Failed to decode message: ") + text);
+        Log::write(QStringLiteral("Failed to decode message: ") + Log::peerUtf8(utf8));
         return;
     }
+    // Everything needed is in the record now. A screenshot's text goes before its bytes are
+    // made: only one large copy at a time.
+    utf8 = QByteArray();
     // Fields are moved out of the decoded message: it is thrown away after the dispatch.
     IncomingMessage &m = *decoded;
 
@@ -163,14 +166,15 @@ void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf
     } else if (m.type == QLatin1String("screenshot")) {
         if (!m.imageData)
             return;
-        const std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
+        std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
+        m.imageData.reset();
         if (!bytes)
             return;
         // Whole seconds, the fraction cut off.
         const QString fileName = m.fileName.value_or(
             QStringLiteral("screenshot_%1.png")
                 .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
-        onMainThread([delegate, data = *bytes, fileName] {
+        onMainThread([delegate, data = std::move(*bytes), fileName] {
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveScreenshot(data, fileName);
         });
@@ -178,6 +182,6 @@ void MessageDispatcher::handleMessage(const QString &text, const QByteArray &utf
         if (reply)
             reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
     } else {
-        Log::write(QStringLiteral("Unknown message type: ") + m.type);
+        Log::write(QStringLiteral("Unknown message type: ") + Log::peerText(m.type));
     }
 }

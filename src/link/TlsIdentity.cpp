@@ -64,49 +64,50 @@ bool runOpenSSL(const QStringList &arguments, const QString &program,
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-std::optional<TLSIdentity> loadOrCreateTLSIdentity(const TLSIdentitySettings &settings)
+namespace {
+
+// Makes "local-tls.p12" with openssl; false after logging the failing step.
+bool generateBundle(const TLSIdentitySettings &settings, const QString &p12)
 {
     const QString &folder = settings.folder;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, ownerOnlyFolder);
-    const QString p12 = folder + QStringLiteral("/local-tls.p12");
+    const QString key = folder + QStringLiteral("/local-tls.key");
+    const QString crt = folder + QStringLiteral("/local-tls.crt");
+    // Leftovers of an interrupted run are made afresh, with fresh permissions.
+    QFile::remove(key);
+    QFile::remove(crt);
 
-    if (!QFileInfo::exists(p12)) {
-        const QString key = folder + QStringLiteral("/local-tls.key");
-        const QString crt = folder + QStringLiteral("/local-tls.crt");
-        // Leftovers of an interrupted run are made afresh, with fresh permissions.
-        QFile::remove(key);
-        QFile::remove(crt);
-
-        const QStringList request = {
-            QStringLiteral("req"),    QStringLiteral("-x509"), QStringLiteral("-newkey"),
-            QStringLiteral("rsa:2048"), QStringLiteral("-keyout"), key,
-            QStringLiteral("-out"),   crt,                     QStringLiteral("-days"),
-            QStringLiteral("3650"),   QStringLiteral("-nodes"), QStringLiteral("-subj"),
-            QStringLiteral("/CN=Pelorn Local"),
-        };
-        if (!runOpenSSL(request, settings.openSSLPath)) {
-            Log::write(QStringLiteral("Failed to generate TLS certificate with openssl"));
-            return std::nullopt;
-        }
-
-        const QStringList bundle = {
-            QStringLiteral("pkcs12"),  QStringLiteral("-export"), QStringLiteral("-inkey"), key,
-            QStringLiteral("-in"),     crt,                       QStringLiteral("-out"),   p12,
-            QStringLiteral("-passout"), QStringLiteral("env:") + passphraseVariable,
-        };
-        QProcessEnvironment secret;
-        secret.insert(passphraseVariable, settings.passphrase);
-        if (!runOpenSSL(bundle, settings.openSSLPath, secret)) {
-            Log::write(QStringLiteral("Failed to create PKCS12 file"));
-            return std::nullopt;
-        }
-
-        QFile::remove(key);
-        QFile::remove(crt);
-        Log::write(QStringLiteral("Self-signed TLS certificate generated at ") + p12);
+    const QStringList request = {
+        QStringLiteral("req"),    QStringLiteral("-x509"), QStringLiteral("-newkey"),
+        QStringLiteral("rsa:2048"), QStringLiteral("-keyout"), key,
+        QStringLiteral("-out"),   crt,                     QStringLiteral("-days"),
+        QStringLiteral("3650"),   QStringLiteral("-nodes"), QStringLiteral("-subj"),
+        QStringLiteral("/CN=Pelorn Local"),
+    };
+    if (!runOpenSSL(request, settings.openSSLPath)) {
+        Log::write(QStringLiteral("Failed to generate TLS certificate with openssl"));
+        return false;
     }
 
+    const QStringList bundle = {
+        QStringLiteral("pkcs12"),  QStringLiteral("-export"), QStringLiteral("-inkey"), key,
+        QStringLiteral("-in"),     crt,                       QStringLiteral("-out"),   p12,
+        QStringLiteral("-passout"), QStringLiteral("env:") + passphraseVariable,
+    };
+    QProcessEnvironment secret;
+    secret.insert(passphraseVariable, settings.passphrase);
+    if (!runOpenSSL(bundle, settings.openSSLPath, secret)) {
+        Log::write(QStringLiteral("Failed to create PKCS12 file"));
+        return false;
+    }
+
+    QFile::remove(key);
+    QFile::remove(crt);
+    Log::write(QStringLiteral("Self-signed TLS certificate generated at ") + p12);
+    return true;
+}
+
+std::optional<TLSIdentity> importBundle(const TLSIdentitySettings &settings, const QString &p12)
+{
     QFile file(p12);
     if (!file.open(QIODevice::ReadOnly)) {
         Log::write(QStringLiteral("Failed to read PKCS12 file"));
@@ -133,4 +134,42 @@ std::optional<TLSIdentity> loadOrCreateTLSIdentity(const TLSIdentitySettings &se
         return std::nullopt;
     }
     return identity;
+}
+
+// Moves a bundle that cannot be used out of the way, replacing an older copy.
+bool setAside(const QString &p12)
+{
+    const QString backup = p12 + QStringLiteral(".bak");
+    if (QFileInfo(backup).isDir())
+        QDir(backup).removeRecursively();
+    else
+        QFile::remove(backup);
+    if (!QDir().rename(p12, backup)) {
+        Log::write(QStringLiteral("Could not move the unusable TLS identity aside to ") + backup);
+        return false;
+    }
+    Log::write(QStringLiteral("The TLS identity could not be opened; kept it as ") + backup
+               + QStringLiteral(" and making a new one"));
+    return true;
+}
+
+} // namespace
+
+std::optional<TLSIdentity> loadOrCreateTLSIdentity(const TLSIdentitySettings &settings)
+{
+    const QString &folder = settings.folder;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, ownerOnlyFolder);
+    const QString p12 = folder + QStringLiteral("/local-tls.p12");
+
+    if (!QFileInfo::exists(p12))
+        return generateBundle(settings, p12) ? importBundle(settings, p12) : std::nullopt;
+
+    if (std::optional<TLSIdentity> identity = importBundle(settings, p12))
+        return identity;
+    // A bundle that no longer opens (damaged, or the pass phrase changed) would otherwise
+    // mean plain TCP on every start. It is made afresh once per start; the old one is kept.
+    if (!setAside(p12) || !generateBundle(settings, p12))
+        return std::nullopt;
+    return importBundle(settings, p12);
 }

@@ -38,7 +38,9 @@ struct TLSIdentitySettings
 };
 
 // Loads the identity from "local-tls.p12", making it with openssl first when the file is
-// missing. Blocks while openssl runs. Every failure logs one line and yields nothing.
+// missing. A bundle that exists but cannot be opened is kept as "local-tls.p12.bak" and made
+// afresh, once per call. Blocks while openssl runs. Every failure logs a line and yields
+// nothing.
 std::optional<TLSIdentity> loadOrCreateTLSIdentity(
     const TLSIdentitySettings &settings = TLSIdentitySettings());
 

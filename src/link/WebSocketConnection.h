@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
+#include <deque>
+#include <variant>
 
 class QWebSocket;
 
@@ -21,6 +25,15 @@ public:
 
     // The last received message with content; the moment of acceptance until then.
     TimePoint lastFrameAt;
+    // The end (failure or close) was reported: a socket may report both, in either order,
+    // and the connection is counted out once. Kept here, on the connection itself, so that
+    // nothing about an old connection can ever match a new one.
+    bool ended = false;
+
+    // A received message: text, or UTF-8 bytes that came as a binary message.
+    using Message = std::variant<QString, QByteArray>;
+    // Messages waiting to be handled from the event loop, in the order they came.
+    std::deque<Message> waiting;
 
     // Sends one text message.
     void sendText(const QString &text);

@@ -1,5 +1,6 @@
 #include "WebSocketListener.h"
 
+#include "HandshakeGate.h"
 #include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 
@@ -9,6 +10,7 @@
 
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QStringDecoder>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -28,14 +30,26 @@ QString endpointText(const QWebSocket &socket)
     return host + QLatin1Char(':') + QString::number(socket.peerPort());
 }
 
+// Messages from this size on are handled once Qt has let go of its own copy.
+constexpr qsizetype largeMessageSize = 1024 * 1024;
+
+// The message in UTF-8; a text is let go of as soon as it is converted.
+QByteArray utf8Of(WebSocketConnection::Message &&message)
+{
+    if (QString *text = std::get_if<QString>(&message)) {
+        QByteArray utf8 = text->toUtf8();
+        *text = QString();
+        return utf8;
+    }
+    return std::get<QByteArray>(std::move(message));
+}
+
 // Strictly valid UTF-8 only: no replacement of broken or truncated sequences.
-std::optional<QString> decodeUtf8(const QByteArray &bytes)
+bool isUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
@@ -53,6 +67,11 @@ WebSocketListener::WebSocketListener(WebSocketOptions options,
 
 WebSocketListener::~WebSocketListener()
 {
+    // The WebSockets run over the gate's TCP sockets: they go first.
+    qDeleteAll(findChildren<WebSocketConnection *>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<QWebSocket *>(Qt::FindDirectChildrenOnly));
+    delete m_server;
+    delete m_gate;
     m_counters.connections = 0;
     m_counters.listeningPort = 0;
 }
@@ -67,45 +86,50 @@ void WebSocketListener::start()
             QStringLiteral("Warning: Could not create TLS identity, falling back to plain TCP"));
     }
 
-    m_server = new QWebSocketServer(QStringLiteral("Pelorn"),
-                                    identity ? QWebSocketServer::SecureMode
-                                             : QWebSocketServer::NonSecureMode,
-                                    this);
+    std::optional<QSslConfiguration> tls;
     if (identity) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(identity->certificate);
-        tls.setLocalCertificateChain(QList<QSslCertificate>{identity->certificate}
-                                     + identity->chain);
-        tls.setPrivateKey(identity->privateKey);
+        tls = QSslConfiguration::defaultConfiguration();
+        tls->setLocalCertificate(identity->certificate);
+        tls->setLocalCertificateChain(QList<QSslCertificate>{identity->certificate}
+                                      + identity->chain);
+        tls->setPrivateKey(identity->privateKey);
         // Phones present no certificate; every peer is accepted.
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        m_server->setSslConfiguration(tls);
+        tls->setPeerVerifyMode(QSslSocket::VerifyNone);
     }
-    // A socket that never completes the upgrade is dropped instead of held for ever.
+    // The gate takes sockets through TCP and TLS, the WebSocket server does the upgrade. A
+    // socket that never completes them is dropped instead of held for ever.
+    m_gate = new HandshakeGate(tls, m_config.handshakeTimeout, this);
+    m_server = new QWebSocketServer(QStringLiteral("Pelorn"), QWebSocketServer::NonSecureMode,
+                                    this);
     m_server->setHandshakeTimeout(m_config.handshakeTimeout);
 
-    if (!m_server->listen(QHostAddress::Any, m_config.port)) {
-        Log::write(QStringLiteral("Failed to start listener: ") + m_server->errorString());
+    if (!m_gate->listen(QHostAddress::Any, m_config.port)) {
+        Log::write(QStringLiteral("Failed to start listener: ") + m_gate->errorString());
         delete m_server;
         m_server = nullptr;
+        delete m_gate;
+        m_gate = nullptr;
         return;
     }
+    connect(m_gate, &HandshakeGate::socketReady, m_server,
+            [server = m_server](QTcpSocket *socket) { server->handleConnection(socket); });
     connect(m_server, &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket *socket = m_server->nextPendingConnection())
             accept(socket);
     });
-    connect(m_server, &QWebSocketServer::acceptError, this, [this] {
+    connect(m_gate, &QTcpServer::acceptError, this, [this] {
         // The server stops accepting after a fatal accept error.
-        Log::write(QStringLiteral("Listener failed: ") + m_server->errorString());
+        Log::write(QStringLiteral("Listener failed: ") + m_gate->errorString());
         m_counters.listeningPort = 0;
         setServerListening(false);
     });
 
     announce();
 
-    const quint16 port = m_server->serverPort();
+    const quint16 port = m_gate->serverPort();
     m_counters.listeningPort = port;
-    setServerListening(true);
+    // The plain-TCP fallback is never silent: the control interface shows it too.
+    setServerListening(true, identity.has_value());
     Log::write(QStringLiteral("WebSocket server listening on port %1%2")
                    .arg(port)
                    .arg(identity ? QStringLiteral(" (TLS)") : QString()));
@@ -132,11 +156,17 @@ void WebSocketListener::announce()
         Log::write(QStringLiteral("Bonjour service published: ") + type + QStringLiteral(" name=")
                    + name + QStringLiteral(" id=") + id);
     });
-    m_announcer->publish(name, type, m_server->serverPort(), txt);
+    m_announcer->publish(name, type, m_gate->serverPort(), txt);
 }
 
 void WebSocketListener::accept(QWebSocket *socket)
 {
+    // Its TCP socket has done its handshakes and lives as long as the WebSocket.
+    m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(), socket);
+    if (m_connections.size() >= WebSocketOptions::maxConnections) {
+        refuse(socket);
+        return;
+    }
     Log::write(QStringLiteral("New connection from: ") + endpointText(*socket));
     // A screenshot in base64 fits; a peer cannot make us buffer without bound. Larger
     // messages are refused with the protocol's "message too big" close.
@@ -148,15 +178,20 @@ void WebSocketListener::accept(QWebSocket *socket)
     m_counters.connections = int(m_connections.size());
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
-            [this, connection](const QString &text) { receive(connection, text); });
+            [this, connection](const QString &text) {
+                if (text.isEmpty())
+                    return;
+                connection->lastFrameAt = m_config.clock();
+                arrived(connection, text);
+            });
     connect(socket, &QWebSocket::binaryMessageReceived, connection,
             [this, connection](const QByteArray &bytes) {
                 if (bytes.isEmpty())
                     return;
                 // Binary content counts as traffic even when it is not text.
                 connection->lastFrameAt = m_config.clock();
-                if (const std::optional<QString> text = decodeUtf8(bytes))
-                    receive(connection, *text);
+                if (isUtf8(bytes))
+                    arrived(connection, bytes);
             });
     connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), connection,
             [this, connection] { onFailed(connection); });
@@ -174,20 +209,54 @@ void WebSocketListener::accept(QWebSocket *socket)
     }
 }
 
-void WebSocketListener::receive(WebSocketConnection *connection, const QString &text)
+void WebSocketListener::refuse(QWebSocket *socket)
 {
-    if (text.isEmpty())
+    Log::write(QStringLiteral("Refusing connection from %1: %2 connections are open")
+                   .arg(endpointText(*socket))
+                   .arg(WebSocketOptions::maxConnections));
+    socket->setParent(this);
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    // A peer that never answers the close frame is cut off after the handshake time.
+    QTimer::singleShot(m_config.handshakeTimeout, socket, &QWebSocket::abort);
+    // "Try again later" (1013): Qt has no name for it.
+    socket->close(QWebSocketProtocol::CloseCode(1013), QStringLiteral("try again later"));
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+}
+
+void WebSocketListener::arrived(WebSocketConnection *connection,
+                                WebSocketConnection::Message message)
+{
+    const qsizetype size = std::visit([](const auto &m) { return m.size(); }, message);
+    if (connection->waiting.empty() && size < largeMessageSize) {
+        receive(connection, utf8Of(std::move(message)));
         return;
-    connection->lastFrameAt = m_config.clock();
-    // One conversion serves both the log line and the decoder.
-    static constexpr QByteArrayView prefix("Received message: ");
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray line;
-    line.reserve(prefix.size() + utf8.size());
-    line.append(prefix).append(utf8);
-    Log::writeUtf8(line);
+    }
+    // A large message (a screenshot is tens of MiB) is handled from the event loop, once Qt
+    // has let go of its own copy, so that only one copy is alive at a time. The messages
+    // after it wait behind it.
+    connection->waiting.push_back(std::move(message));
+    if (connection->waiting.size() == 1) {
+        QMetaObject::invokeMethod(
+            connection, [this, connection] { receiveWaiting(connection); },
+            Qt::QueuedConnection);
+    }
+}
+
+void WebSocketListener::receiveWaiting(WebSocketConnection *connection)
+{
+    while (!connection->waiting.empty()) {
+        WebSocketConnection::Message message = std::move(connection->waiting.front());
+        connection->waiting.pop_front();
+        receive(connection, utf8Of(std::move(message)));
+    }
+}
+
+void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8)
+{
+    Log::write(QStringLiteral("Received message: ") + Log::peerUtf8(utf8));
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher->handleMessage(text, utf8, [origin](const OutgoingMessage &message) {
+    m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
@@ -196,9 +265,8 @@ void WebSocketListener::receive(WebSocketConnection *connection, const QString &
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
 {
-    if (m_failed.contains(connection))
+    if (std::exchange(connection->ended, true))
         return;
-    m_failed.append(connection);
     Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
@@ -220,7 +288,7 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
         break;
     }
     // A failed connection was already reported and removed.
-    if (!m_failed.removeAll(connection)) {
+    if (!std::exchange(connection->ended, true)) {
         Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }
@@ -262,11 +330,10 @@ void WebSocketListener::stop()
         m_announcer->withdraw();
         m_announcer.reset();
     }
-    if (m_server) {
-        m_server->close();
-        m_server->deleteLater();
-        m_server = nullptr;
-    }
+    // The gate and the WebSocket server stay until the end: the connections' close
+    // frames still travel over the gate's sockets.
+    if (m_gate)
+        m_gate->close();
     m_counters.listeningPort = 0;
     // The close frames leave as the event loop runs; the list is empty at once.
     const QList<WebSocketConnection *> closing = std::exchange(m_connections, {});
@@ -277,10 +344,12 @@ void WebSocketListener::stop()
     setWebSocketConnected(false);
 }
 
-void WebSocketListener::setServerListening(bool listening)
+void WebSocketListener::setServerListening(bool listening, bool encrypted)
 {
-    m_dispatcher->updateStore(
-        [listening](NotificationStore &store) { store.setServerListening(listening); });
+    m_dispatcher->updateStore([listening, encrypted](NotificationStore &store) {
+        store.setServerListening(listening);
+        store.setServerEncrypted(encrypted);
+    });
 }
 
 void WebSocketListener::setWebSocketConnected(bool connected)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WebSocketConnection.h"
 #include "WebSocketOptions.h"
 
 #include <QList>
@@ -8,11 +9,11 @@
 #include <atomic>
 #include <memory>
 
+class HandshakeGate;
 class MessageDispatcher;
 class QWebSocket;
 class QWebSocketServer;
 class ServiceAnnouncer;
-class WebSocketConnection;
 
 // What the main thread may read while the server's thread changes it.
 struct WebSocketServerCounters
@@ -41,19 +42,23 @@ public:
 
 private:
     void accept(QWebSocket *socket);
-    void receive(WebSocketConnection *connection, const QString &text);
+    void refuse(QWebSocket *socket);
+    void arrived(WebSocketConnection *connection, WebSocketConnection::Message message);
+    void receiveWaiting(WebSocketConnection *connection);
+    void receive(WebSocketConnection *connection, QByteArray utf8);
     void onFailed(WebSocketConnection *connection);
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
     void announce();
-    void setServerListening(bool listening);
+    // Not listening is never encrypted.
+    void setServerListening(bool listening, bool encrypted = false);
     void setWebSocketConnected(bool connected);
 
     WebSocketOptions m_config;
     const std::shared_ptr<const MessageDispatcher> m_dispatcher;
     WebSocketServerCounters &m_counters;
+    HandshakeGate *m_gate = nullptr;
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
-    QList<WebSocketConnection *> m_failed;
 };

@@ -23,6 +23,8 @@ struct WebSocketOptions
     // Large enough for a phone screenshot in base64.
     static constexpr qint64 maxIncomingMessageSize = 32 * 1024 * 1024;
     static constexpr std::chrono::milliseconds defaultHandshakeTimeout{10'000};
+    // Phones connected at once; more are told to try again later.
+    static constexpr int maxConnections = 16;
 
     quint16 port = defaultPort;
     TLSIdentitySettings tls;

@@ -288,6 +288,14 @@ void NotificationStore::setServerListening(bool listening)
     emit isServerListeningChanged();
 }
 
+void NotificationStore::setServerEncrypted(bool encrypted)
+{
+    if (hop([this, encrypted] { setServerEncrypted(encrypted); }))
+        return;
+    m_isServerEncrypted = encrypted;
+    emit isServerEncryptedChanged();
+}
+
 void NotificationStore::setWebSocketConnected(bool connected)
 {
     if (hop([this, connected] { setWebSocketConnected(connected); }))

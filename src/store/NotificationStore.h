@@ -33,6 +33,7 @@ class NotificationStore : public QObject
     Q_PROPERTY(QList<PhoneNotification> notifications READ notifications
                    NOTIFY notificationsChanged)
     Q_PROPERTY(bool isServerListening READ isServerListening NOTIFY isServerListeningChanged)
+    Q_PROPERTY(bool isServerEncrypted READ isServerEncrypted NOTIFY isServerEncryptedChanged)
     Q_PROPERTY(bool isPhoneConnected READ isPhoneConnected NOTIFY isPhoneConnectedChanged)
     Q_PROPERTY(PhoneTransportNs::PhoneTransport activeTransport READ activeTransport
                    NOTIFY activeTransportChanged)
@@ -73,6 +74,8 @@ public:
     // Published state.
     const QList<PhoneNotification> &notifications() const { return m_notifications; }
     bool isServerListening() const { return m_isServerListening; }
+    // The WebSocket server is listening with TLS (not the plain-TCP fallback).
+    bool isServerEncrypted() const { return m_isServerEncrypted; }
     bool isPhoneConnected() const { return m_isPhoneConnected; }
     PhoneTransport activeTransport() const { return m_activeTransport; }
     std::optional<qint64> batteryLevel() const { return m_batteryLevel; }
@@ -108,6 +111,7 @@ public:
     QStringList removeNotifications(const QString &forApp);
     void markAllRead();                                                  // hop
     void setServerListening(bool listening);                             // hop
+    void setServerEncrypted(bool encrypted);                             // hop
     void setWebSocketConnected(bool connected);                          // hop
     void setBluetoothConnected(bool connected);                          // hop
     void updateBattery(qint64 level, bool isCharging);                   // hop
@@ -139,6 +143,7 @@ public:
 signals:
     void notificationsChanged();
     void isServerListeningChanged();
+    void isServerEncryptedChanged();
     void isPhoneConnectedChanged();
     void activeTransportChanged();
     void batteryLevelChanged();
@@ -185,6 +190,7 @@ private:
     // then skips a walk over the whole list. Kept in step with every change of the list.
     QHash<QString, int> m_idCounts;
     bool m_isServerListening = false;
+    bool m_isServerEncrypted = false;
     bool m_isPhoneConnected = false;
     PhoneTransport m_activeTransport = PhoneTransport::none;
     bool m_wsConnected = false;

@@ -361,8 +361,10 @@ void TestAppDelegate::executeActionLogsAndSends_data()
 {
     QTest::addColumn<std::optional<QString>>("reply");
     QTest::addColumn<QString>("logged");
+    // What the user typed is not logged, only how long it is.
     QTest::newRow("with reply") << std::optional<QString>("On my way")
-                                << "Executing action: Reply on notification: k1, reply: On my way";
+                                << "Executing action: Reply on notification: k1, reply: "
+                                   "9 characters";
     QTest::newRow("without reply") << std::optional<QString>()
                                    << "Executing action: Reply on notification: k1, reply: none";
 }

@@ -278,7 +278,9 @@ void TestControlService::propertiesFollowTheStore()
     QCOMPARE(property("Transport").toString(), "none");
     QCOMPARE(property("CallState").toString(), "");
 
+    QCOMPARE(property("Encrypted").toBool(), false);
     store.updateBattery(64, true);
+    store.setServerEncrypted(true);
     store.setWebSocketConnected(true);
     store.updateCallState("ringing", QString("+100"), QString("Ann"));
     store.addNotification(notification("c1", "com.chat"));
@@ -288,6 +290,7 @@ void TestControlService::propertiesFollowTheStore()
 
     QCOMPARE(property("BatteryLevel").toInt(), 64);
     QCOMPARE(property("Charging").toBool(), true);
+    QCOMPARE(property("Encrypted").toBool(), true);
     QCOMPARE(property("Connected").toBool(), true);
     QCOMPARE(property("Transport").toString(), "websocket");
     QCOMPARE(property("CallState").toString(), "ringing");

@@ -395,24 +395,31 @@ void TestDispatch::unknownTypeIsLogged()
 void TestDispatch::undecodableTextIsLogged_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("not JSON") << "hello";
-    QTest::newRow("empty") << "";
-    QTest::newRow("array") << R"([{"type":"ping"}])";
-    QTest::newRow("no type") << R"({"id":"n1"})";
+    QTest::addColumn<QString>("logged"); // null: the text as it is
+    QTest::newRow("not JSON") << "hello" << QString();
+    QTest::newRow("empty") << "" << QString();
+    QTest::newRow("array") << R"([{"type":"ping"}])" << QString();
+    QTest::newRow("no type") << R"({"id":"n1"})" << QString();
     QTest::newRow("battery level as text")
-        << R"({"type":"battery_status","batteryLevel":"42","isCharging":true})";
+        << R"({"type":"battery_status","batteryLevel":"42","isCharging":true})" << QString();
     QTest::newRow("malformed action")
-        << posted("n1", R"("actions":[{"id":"a","hasRemoteInput":false}])");
-    QTest::newRow("multi-line") << "{\"type\":\n\"ping\"";
+        << posted("n1", R"("actions":[{"id":"a","hasRemoteInput":false}])") << QString();
+    // A peer cannot start a log line of its own.
+    QTest::newRow("multi-line") << "{\"type\":\n\"ping\"\r\nFake line"
+                                << R"({"type":\n"ping"\r\nFake line)";
+    const QString huge = "{" + QString(2000, 'x');
+    QTest::newRow("long") << huge << huge.left(1024) + "… (2001 bytes)";
 }
 
 void TestDispatch::undecodableTextIsLogged()
 {
     QFETCH(QString, text);
+    QFETCH(QString, logged);
     Reply reply;
     dispatchFromWorker({text}, reply.function());
 
-    QCOMPARE(m_log->lines(), QStringList{"Failed to decode message: " + text});
+    QCOMPARE(m_log->lines(),
+             QStringList{"Failed to decode message: " + (logged.isNull() ? text : logged)});
     QVERIFY(reply.messages.isEmpty());
     QVERIFY(m_store->notifications().isEmpty());
     QVERIFY(m_delegate->calls.isEmpty());

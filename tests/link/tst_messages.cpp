@@ -160,7 +160,7 @@ void TestMessages::everyFieldDecodes()
     QCOMPARE(m->url, QString("https://example.org/a"));
     QCOMPARE(m->batteryLevel, 87);
     QCOMPARE(m->isCharging, false);
-    QCOMPARE(m->imageData, QString("aGk="));
+    QCOMPARE(m->imageData, std::string("aGk="));
     QCOMPARE(m->fileName, QString("s.png"));
     QCOMPARE(m->callState, QString("ringing"));
     QCOMPARE(m->phoneNumber, QString("+1 555"));

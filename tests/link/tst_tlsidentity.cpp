@@ -154,14 +154,34 @@ void TLSIdentityTest::otherPassphrase()
     QVERIFY(loadOrCreateTLSIdentity(mine));
     QVERIFY(loadOrCreateTLSIdentity(mine));
 
-    // A bundle made with another pass phrase fails on every start, and stays.
+    // The pass phrase changes: the bundle no longer opens. It is kept aside and a new one
+    // is made, once; the start after that takes the new one as it is.
+    const QString p12 = mine.folder + "/local-tls.p12";
+    QFile original(p12);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray originalBytes = original.readAll();
+    original.close();
     TLSIdentitySettings standard = mine;
     standard.passphrase = TLSIdentitySettings::defaultPassphrase;
+    FakeOpenSSL openssl("other-passphrase", FakeOpenSSL::Behaviour::real);
+    standard.openSSLPath = openssl.path;
     LogCapture log;
-    QVERIFY(!loadOrCreateTLSIdentity(standard));
-    QVERIFY(!loadOrCreateTLSIdentity(standard));
-    QCOMPARE(log.lines(), QStringList(2, "Failed to import PKCS12: -1"));
-    QCOMPARE(entries(mine.folder), QStringList{"local-tls.p12"});
+    QVERIFY(loadOrCreateTLSIdentity(standard));
+    QCOMPARE(log.lines(),
+             (QStringList{"Failed to import PKCS12: -1",
+                          "The TLS identity could not be opened; kept it as " + p12
+                              + ".bak and making a new one",
+                          "Self-signed TLS certificate generated at " + p12}));
+    QCOMPARE(openssl.calls().size(), 2);
+    QCOMPARE(entries(mine.folder), (QStringList{"local-tls.p12", "local-tls.p12.bak"}));
+    QFile backup(p12 + ".bak");
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), originalBytes);
+
+    log.clear();
+    QVERIFY(loadOrCreateTLSIdentity(standard));
+    QVERIFY(log.lines().isEmpty());
+    QCOMPARE(openssl.calls().size(), 2);
 }
 
 void TLSIdentityTest::failures_data()
@@ -182,12 +202,29 @@ void TLSIdentityTest::failures_data()
         << FakeOpenSSL("bundle-fails", FakeOpenSSL::Behaviour::failBundle).path << QByteArray()
         << QStringList{"Failed to create PKCS12 file"}
         << QStringList{"local-tls.crt", "local-tls.key"};
+    // A bundle that cannot be used is set aside even when no new one can be made: the next
+    // start tries to make one again.
+    const QString setAside = "The TLS identity could not be opened; kept it as %1/failures/%2"
+                             "/local-tls.p12.bak and making a new one";
     QTest::newRow("bundle unreadable")
-        << "/nonexistent/openssl" << QByteArray("dir") << QStringList{"Failed to read PKCS12 file"}
-        << QStringList{"local-tls.p12"};
+        << "/nonexistent/openssl" << QByteArray("dir")
+        << QStringList{"Failed to read PKCS12 file",
+                       setAside.arg(QDir::homePath(), "bundle unreadable"), "Process failed: ",
+                       generate}
+        << QStringList{"local-tls.p12.bak"};
     QTest::newRow("bundle damaged")
         << "/nonexistent/openssl" << QByteArray("not a bundle")
-        << QStringList{"Failed to import PKCS12: -1"} << QStringList{"local-tls.p12"};
+        << QStringList{"Failed to import PKCS12: -1",
+                       setAside.arg(QDir::homePath(), "bundle damaged"), "Process failed: ",
+                       generate}
+        << QStringList{"local-tls.p12.bak"};
+    QTest::newRow("damaged, and no new one either")
+        << FakeOpenSSL("damaged-bundle-fails", FakeOpenSSL::Behaviour::failBundle).path
+        << QByteArray("not a bundle")
+        << QStringList{"Failed to import PKCS12: -1",
+                       setAside.arg(QDir::homePath(), "damaged, and no new one either"),
+                       "Failed to create PKCS12 file"}
+        << QStringList{"local-tls.crt", "local-tls.key", "local-tls.p12.bak"};
 }
 
 void TLSIdentityTest::failures()
@@ -222,7 +259,7 @@ void TLSIdentityTest::failures()
     }
     QCOMPARE(entries(folder), expectedEntries);
     for (const QString &name : expectedEntries) {
-        if (name != "local-tls.p12")
+        if (!name.startsWith("local-tls.p12"))
             QCOMPARE(mode(folder + "/" + name), 0600);
     }
 }

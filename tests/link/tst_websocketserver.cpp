@@ -1,11 +1,18 @@
 // The server with Qt's own WebSocket client, on loopback.
 #include "ServerFixture.h"
 
+#include "link/WebSocketServerDelegate.h"
+
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QtEndian>
+
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -55,6 +62,45 @@ ServerFixture::Mode modeOf(bool tls)
     return tls ? ServerFixture::Mode::tls : ServerFixture::Mode::plain;
 }
 
+// Opens a WebSocket by hand and returns the status code of the close frame that comes back
+// at once, or -1. (Qt's client takes codes it does not know for a protocol error.)
+int closeCodeOfRawUpgrade(quint16 port, QTcpSocket &socket)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(20'000))
+        return -1;
+    socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                 "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                 "Sec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray received;
+    const bool complete = QTest::qWaitFor(
+        [&] {
+            received += socket.readAll();
+            const qsizetype end = received.indexOf("\r\n\r\n");
+            return end >= 0 && received.size() >= end + 4 + 4;
+        },
+        20'000);
+    if (!complete || !received.startsWith("HTTP/1.1 101"))
+        return -1;
+    const QByteArray frame = received.mid(received.indexOf("\r\n\r\n") + 4);
+    // FIN with the close opcode, an unmasked payload, then the status code.
+    if (quint8(frame.at(0)) != 0x88 || (quint8(frame.at(1)) & 0x80) != 0)
+        return -1;
+    return qFromBigEndian<quint16>(frame.constData() + 2);
+}
+
+class ScreenshotDelegate final : public WebSocketServerDelegate
+{
+public:
+    void didReceiveNotification(const PhoneNotification &) override {}
+    void didRemoveNotification(const QString &) override {}
+    void didReceiveScreenshot(const QByteArray &imageData, const QString &fileName) override
+    {
+        screenshots.append({imageData, fileName});
+    }
+    QList<std::pair<QByteArray, QString>> screenshots;
+};
+
 } // namespace
 
 class WebSocketServerTest : public QObject
@@ -76,6 +122,11 @@ private slots:
     void handshakeTimeout();
     void deviceIdentifier_data();
     void deviceIdentifier();
+    void connectionsAreCapped();
+    void everyEndIsCountedOnce();
+    void largeScreenshotArrivesWholeAndIsLoggedShort();
+    void idleSocketsFromOneAddressDoNotLockOthersOut_data();
+    void idleSocketsFromOneAddressDoNotLockOthersOut();
 };
 
 void WebSocketServerTest::startAnnounceAndStop_data()
@@ -130,6 +181,7 @@ void WebSocketServerTest::startAnnounceAndStop()
                  QStringList{"Pelorn Local"});
     }
     QTRY_VERIFY(f.store.wsConnected());
+    QCOMPARE(f.store.isServerEncrypted(), tls);
 
     // The list is already empty when the flags drop, before the sockets report their end.
     int connectionsWhenFlagDropped = -1;
@@ -143,6 +195,7 @@ void WebSocketServerTest::startAnnounceAndStop()
     QCOMPARE(phone.closeCodes, {QWebSocketProtocol::CloseCodeNormal});
     QTRY_COMPARE(connectionsWhenFlagDropped, 0);
     QVERIFY(!f.store.isServerListening());
+    QVERIFY(!f.store.isServerEncrypted());
     QVERIFY(!f.store.wsConnected());
     QCOMPARE(f.server.listeningPort(), 0);
     QTRY_VERIFY(log.contains("Connection cancelled"));
@@ -406,6 +459,153 @@ void WebSocketServerTest::deviceIdentifier()
     }
     // Stable from then on.
     QCOMPARE(DeviceIdentifier::read(preferences), id);
+}
+
+void WebSocketServerTest::connectionsAreCapped()
+{
+    LogCapture log;
+    ServerFixture f;
+    QVERIFY(f.start());
+    std::vector<std::unique_ptr<Phone>> phones;
+    for (int i = 0; i < WebSocketOptions::maxConnections; ++i) {
+        phones.push_back(std::make_unique<Phone>(f.url()));
+        QVERIFY(phones.back()->waitConnected());
+    }
+    QTRY_COMPARE(f.server.connectionCount(), 16);
+
+    // One more is told to try again later, and is not counted.
+    QTcpSocket extra;
+    QCOMPARE(closeCodeOfRawUpgrade(f.server.listeningPort(), extra), 1013);
+    QTRY_VERIFY(log.contains(
+        QString("Refusing connection from 127.0.0.1:%1: 16 connections are open")
+            .arg(extra.localPort())));
+    extra.abort();
+    QCOMPARE(log.linesStartingWith("New connection from: ").size(), 16);
+    for (const auto &phone : phones)
+        QVERIFY(phone->roundTrip());
+    QCOMPARE(f.server.connectionCount(), 16);
+
+    // A slot that frees up can be taken again.
+    phones.front()->socket.close();
+    QVERIFY(phones.front()->waitClosed());
+    QTRY_COMPARE(f.server.connectionCount(), 15);
+    Phone again(f.url());
+    QVERIFY(again.waitConnected());
+    QVERIFY(again.roundTrip());
+    QCOMPARE(f.server.connectionCount(), 16);
+}
+
+// Connections that fail and connections that close, one after another: each end is reported
+// and counted once, and the count comes back to zero.
+void WebSocketServerTest::everyEndIsCountedOnce()
+{
+    LogCapture log;
+    ServerFixture f;
+    QVERIFY(f.start());
+    constexpr int rounds = 12;
+    for (int i = 0; i < rounds; ++i) {
+        Phone phone(f.url());
+        QVERIFY(phone.waitConnected());
+        QVERIFY(phone.roundTrip());
+        QCOMPARE(f.server.connectionCount(), 1);
+        if (i % 2 == 0)
+            phone.socket.abort(); // the server sees the connection fail
+        else
+            phone.socket.close();
+        QTRY_COMPARE(f.server.connectionCount(), 0);
+        QTRY_VERIFY(!f.store.wsConnected());
+    }
+    QTRY_COMPARE(log.lines().count("Connection cancelled")
+                     + log.linesStartingWith("Connection failed: ").size(),
+                 rounds);
+    QVERIFY(log.lines().count("Connection cancelled") >= rounds / 2);
+}
+
+// A phone screenshot is tens of MiB: it arrives whole, and its log line stays short.
+void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
+{
+    LogCapture log;
+    ServerFixture f;
+    ScreenshotDelegate delegate;
+    QVERIFY(f.start());
+    f.server.dispatcher().setDelegate(&delegate);
+
+    QByteArray image(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32 *>(image.data()), image.size() / 4);
+    const QString text = R"({"type":"screenshot","fileName":"big.png","imageData":")"
+                         + QString::fromLatin1(image.toBase64()) + R"("})";
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    phone.socket.sendTextMessage(text);
+    QVERIFY(phone.roundTrip());
+
+    QTRY_COMPARE(delegate.screenshots.size(), 1);
+    QCOMPARE(delegate.screenshots.first().second, QString("big.png"));
+    QVERIFY(delegate.screenshots.first().first == image);
+    const QStringList received = log.linesStartingWith("Received message: ");
+    QCOMPARE(received.first(), "Received message: " + text.left(1024)
+                                   + QString("… (%1 bytes)").arg(text.size()));
+}
+
+void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut_data()
+{
+    startAnnounceAndStop_data();
+}
+
+// A device on the network opens socket after socket and never starts a handshake. It keeps a
+// few places; the phone, from another address, still connects and is answered at once.
+void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut()
+{
+    QFETCH(bool, tls);
+    LogCapture log;
+    ServerFixture f(modeOf(tls));
+    // Far longer than the test: the idle sockets are never dropped for taking too long.
+    f.server.setHandshakeTimeout(10min);
+    QVERIFY(f.start());
+
+    const QHostAddress other(QStringLiteral("127.0.0.2"));
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(other));
+        socket->connectToHost(QHostAddress::LocalHost, f.server.listeningPort());
+        QVERIFY(socket->waitForConnected(20'000));
+        idle.push_back(std::move(socket));
+    }
+    // Beyond the first few, the server sends them away.
+    const auto open = [&idle] {
+        return std::count_if(idle.cbegin(), idle.cend(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        });
+    };
+    QTRY_COMPARE(open(), 4);
+    QVERIFY(log.contains("Refusing connection from 127.0.0.2: too many connections from "
+                         "there still in their handshake"));
+
+    Phone phone(f.url());
+    QVERIFY(phone.waitConnected());
+    QVERIFY(phone.roundTrip());
+    QCOMPARE(f.server.connectionCount(), 1);
+    QCOMPARE(open(), 4);
+
+    // Places are given back when sockets go: that address has its few again.
+    const QString refused = "Refusing connection from 127.0.0.2: too many connections from "
+                            "there still in their handshake";
+    const qsizetype refusals = log.lines().count(refused);
+    QCOMPARE(refusals, 96);
+    idle.clear();
+    QVERIFY(phone.roundTrip());
+    for (int i = 0; i < 4; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QVERIFY(socket->bind(other));
+        socket->connectToHost(QHostAddress::LocalHost, f.server.listeningPort());
+        QVERIFY(socket->waitForConnected(20'000));
+        idle.push_back(std::move(socket));
+    }
+    QVERIFY(phone.roundTrip());
+    QCOMPARE(open(), 4);
+    QCOMPARE(log.lines().count(refused), refusals);
 }
 
 QTEST_GUILESS_MAIN(WebSocketServerTest)

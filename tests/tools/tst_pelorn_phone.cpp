@@ -3,6 +3,7 @@
 #include "link/TlsIdentity.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryFile>
 
@@ -46,8 +47,17 @@ QList<nlohmann::json> received(const LogCapture &log)
 {
     QList<nlohmann::json> result;
     const QString prefix = "Received message: ";
-    for (const QString &line : log.linesStartingWith(prefix))
-        result.append(nlohmann::json::parse(line.mid(prefix.size()).toStdString()));
+    // The log cuts a message over 1,024 characters: here, those are screenshots.
+    static const QRegularExpression cut(QStringLiteral(" \\(\\d+ bytes\\)$"));
+    for (const QString &line : log.linesStartingWith(prefix)) {
+        const QString text = line.mid(prefix.size());
+        if (cut.match(text).hasMatch()) {
+            result.append(nlohmann::json{
+                {"type", text.contains("\"imageData\":\"") ? "screenshot" : "cut"}});
+            continue;
+        }
+        result.append(nlohmann::json::parse(text.toStdString()));
+    }
     return result;
 }
 
