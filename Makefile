@@ -6,7 +6,8 @@ JOBS          ?= $(shell nproc)
 
 PREFIX        ?= /usr/local
 
-.PHONY: run test deps build-test build-release bench fuzz tsan soak clean install package
+.PHONY: run test deps build-test build-release bench gallery fuzz tsan soak clean install \
+	package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -34,6 +35,14 @@ build-test: deps
 
 test: build-test
 	@cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
+
+# Every view in its states, light and dark, as PNG files in $(BUILD_TEST)/gallery.
+gallery: deps
+	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DPELORN_SANITIZE=$(SANITIZE) -DPELORN_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD_TEST) -j $(JOBS) --target pelorn_gallery
+	@bash tests/hermetic.sh $(BUILD_TEST)/gallery-home \
+		$(BUILD_TEST)/tests/views/pelorn_gallery $(abspath $(BUILD_TEST))/gallery
 
 # Benchmarks build optimised, apart from the sanitised test build.
 bench: deps

@@ -11,6 +11,9 @@ PACKAGES=(
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest qt6-declarative-dev-tools
+    # the views' icon set (Material Icons, Apache-2.0), found by fontconfig as "Material Icons"
+    fonts-material-design-icons-iconfont
     libqt6svg6 qt6-qpa-plugins
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime

@@ -53,6 +53,7 @@ void ContentViewModel::refresh()
         m_localIP = pairing.localIP;
         emit localIPChanged();
         m_qrCodeImage = pairing.qrCodeImage;
+        ++m_qrRevision;
         emit qrCodeImageChanged();
     });
     watcher->setFuture(QtConcurrent::run([sources = m_sources, deviceId] {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -17,10 +18,16 @@ class Preferences;
 class ContentViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application shell owns the one pairing model")
     // Empty until the first refresh has finished; "Not found" when there is no address.
     Q_PROPERTY(QString localIP READ localIP NOTIFY localIPChanged)
     // Null until the first refresh has finished, and when no code could be made.
     Q_PROPERTY(QImage qrCodeImage READ qrCodeImage NOTIFY qrCodeImageChanged)
+    // For the views, which show the code through an image provider: whether there is one,
+    // and a number that changes with every published code.
+    Q_PROPERTY(bool hasQrCode READ hasQrCode NOTIFY qrCodeImageChanged)
+    Q_PROPERTY(int qrRevision READ qrRevision NOTIFY qrCodeImageChanged)
 
 public:
     static constexpr quint16 pairingPort = 9876;
@@ -43,6 +50,8 @@ public:
 
     QString localIP() const { return m_localIP; }
     QImage qrCodeImage() const { return m_qrCodeImage; }
+    bool hasQrCode() const { return !m_qrCodeImage.isNull(); }
+    int qrRevision() const { return m_qrRevision; }
 
     // Starts working out both values again. Overlapping refreshes may finish in any order;
     // the last to finish wins. Both signals fire even when nothing changed.
@@ -58,4 +67,5 @@ private:
     QTimer m_timer;
     QString m_localIP;
     QImage m_qrCodeImage;
+    int m_qrRevision = 0;
 };

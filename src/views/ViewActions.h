@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // Everything the views ask of the application shell. The views never talk to the phone or
 // to the windows themselves: each button ends in one of these calls. The shell implements
@@ -12,6 +13,8 @@
 class ViewActions : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application shell implements the actions")
 
 public:
     using QObject::QObject;

@@ -1,8 +1,24 @@
 #include "ViewHost.h"
 
+#include "ContentViewModel.h"
+#include "ImageProviders.h"
+#include "ViewActions.h"
+#include "WindowSettings.h"
+
+#include "store/NotificationStore.h"
+
+#include <QDebug>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
+
+#include <array>
+
+// Generated from the module's QML_ELEMENT declarations.
+void qml_register_types_Pelorn_Views();
 
 struct ViewHost::Private
 {
@@ -11,24 +27,110 @@ struct ViewHost::Private
     ViewActions *actions;
     WindowSettings *windowSettings;
     std::unique_ptr<QQmlEngine> engine;
+    std::array<QQmlComponent *, 3> components{};
 };
 
 ViewHost::ViewHost(NotificationStore *store, ContentViewModel *contentViewModel,
                    ViewActions *actions, WindowSettings *windowSettings, QObject *parent)
     : QObject(parent)
-    , d(new Private{store, contentViewModel, actions, windowSettings, nullptr})
+    , d(new Private{store, contentViewModel, actions, windowSettings, nullptr, {}})
 {
 }
 
 ViewHost::~ViewHost() = default;
 
-QQuickItem *ViewHost::createContent(Content, QQuickWindow *window, const QVariantMap &)
+void ViewHost::registerViews()
 {
-    // The views module is not there yet: an empty item keeps the windows usable.
-    if (!d->engine)
+    static const bool registered = [] {
+        qml_register_types_Pelorn_Views();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+void ViewHost::prepareEngine(QQmlEngine *engine, ContentViewModel *contentViewModel)
+{
+    registerViews();
+    // Fusion follows the desktop's palette, light or dark; an explicit choice still wins.
+    if (QQuickStyle::name().isEmpty() && qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // The module's files live in the resources under /Pelorn/Views.
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->addImageProvider(QStringLiteral("pelorn-qr"), new QrImageProvider(contentViewModel));
+    engine->addImageProvider(QStringLiteral("pelorn-icon"), new AppIconProvider);
+}
+
+QUrl ViewHost::contentUrl(Content content)
+{
+    switch (content) {
+    case Content::panel:
+        return QUrl(QStringLiteral("qrc:/Pelorn/Views/NotificationListView.qml"));
+    case Content::floating:
+        return QUrl(QStringLiteral("qrc:/Pelorn/Views/FloatingWindowContent.qml"));
+    case Content::about:
+        return QUrl(QStringLiteral("qrc:/Pelorn/Views/AboutView.qml"));
+    }
+    return {};
+}
+
+QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
+                                    const QVariantMap &initialProperties)
+{
+    if (!window)
+        return nullptr;
+    if (!d->engine) {
         d->engine = std::make_unique<QQmlEngine>();
-    auto *item = new QQuickItem(window->contentItem());
-    item->setSize(window->contentItem()->size());
+        prepareEngine(d->engine.get(), d->contentViewModel);
+    }
+
+    QQmlComponent *&component = d->components[size_t(content)];
+    if (!component)
+        component = new QQmlComponent(d->engine.get(), contentUrl(content), this);
+    if (component->isError()) {
+        qInfo().noquote() << "Could not load the views:" << component->errorString().trimmed();
+        return nullptr;
+    }
+
+    QVariantMap properties;
+    if (content == Content::about) {
+        properties.insert(QStringLiteral("actions"), QVariant::fromValue(d->actions));
+        for (const char *key : {"version", "build"}) {
+            const QString name = QString::fromLatin1(key);
+            properties.insert(name, initialProperties.value(name).toString());
+        }
+    } else {
+        properties.insert(QStringLiteral("store"), QVariant::fromValue<QObject *>(d->store));
+        properties.insert(QStringLiteral("viewModel"), QVariant::fromValue(d->contentViewModel));
+        properties.insert(QStringLiteral("actions"), QVariant::fromValue(d->actions));
+        if (content == Content::floating) {
+            properties.insert(QStringLiteral("windowSettings"),
+                              QVariant::fromValue(d->windowSettings));
+        }
+        for (const char *key : {"openGroupKey", "replyNotificationId"}) {
+            const QString name = QString::fromLatin1(key);
+            properties.insert(name, initialProperties.value(name).toString());
+        }
+    }
+
+    QObject *object = component->beginCreate(d->engine->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        qInfo().noquote() << "Could not create the views:" << component->errorString().trimmed();
+        return nullptr;
+    }
+    component->setInitialProperties(item, properties);
+    QQuickItem *parent = window->contentItem();
+    item->setParentItem(parent);
+    item->setParent(parent);
+    // Fills the window and follows its size. The window's own size counts: its content item
+    // learns it only once the window is shown.
+    item->setSize(window->size());
+    component->completeCreate();
+    connect(window, &QWindow::widthChanged, item, [item](int width) { item->setWidth(width); });
+    connect(window, &QWindow::heightChanged, item, [item](int height) {
+        item->setHeight(height);
+    });
     return item;
 }
 

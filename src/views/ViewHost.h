@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
@@ -45,6 +46,14 @@ public:
 
     // Created on the first createContent().
     QQmlEngine *engine() const;
+
+    // What an engine needs for the views: their types, their import path and the image
+    // providers (QR code of `contentViewModel`, which may be null; the application icon).
+    // Tests and tools that host the views in an engine of their own call it.
+    static void prepareEngine(QQmlEngine *engine, ContentViewModel *contentViewModel);
+    // Registers the views' QML types; done once per process, safe to repeat.
+    static void registerViews();
+    static QUrl contentUrl(Content content);
 
 private:
     struct Private;

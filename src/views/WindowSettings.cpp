@@ -1,5 +1,8 @@
 #include "WindowSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 void WindowSettings::setStyle(Style style)
 {
     if (style == m_style)
@@ -10,6 +13,10 @@ void WindowSettings::setStyle(Style style)
 
 void WindowSettings::setOpacity(double opacity)
 {
+    // Below 0.3 the glass window would all but vanish; the slider stops there too.
+    if (std::isnan(opacity))
+        return;
+    opacity = std::clamp(opacity, minimumOpacity, 1.0);
     if (opacity == m_opacity)
         return;
     m_opacity = opacity;

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The About window's content: icon, name, version and build, website and support links, a
+// tagline and the copyright line.
+Item {
+    id: root
+
+    required property ViewActions actions
+    required property string version
+    required property string build
+
+    readonly property string websiteUrl: "https://pelorn.app"
+    readonly property string supportAddress: "support@pelorn.app"
+    readonly property string tagline: "Your phone's notifications on your desktop.\n"
+                                      + "Read, reply and find your phone without picking it up."
+    readonly property string copyright: "© 2026 Pelorn. All rights reserved."
+
+    implicitWidth: Theme.aboutWidth
+    implicitHeight: Theme.aboutHeight
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.windowBackground
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 48
+        spacing: 8
+
+        Image {
+            objectName: "appIcon"
+            source: "image://pelorn-icon/app"
+            sourceSize: Qt.size(144, 144)
+            smooth: true
+            mipmap: true
+            Layout.preferredWidth: 72
+            Layout.preferredHeight: 72
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Pelorn"
+        }
+        Label {
+            text: "Pelorn"
+            font.pixelSize: 20
+            font.bold: true
+            color: Theme.primary
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "versionLine"
+            text: "Version " + root.version + " (" + root.build + ")"
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            color: Theme.secondary
+            Layout.alignment: Qt.AlignHCenter
+        }
+        RowLayout {
+            spacing: 16
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
+
+            LinkButton {
+                objectName: "websiteLink"
+                text: "Website"
+                onClicked: root.actions.openUrl(root.websiteUrl)
+            }
+            LinkButton {
+                objectName: "supportLink"
+                text: "Support"
+                onClicked: root.actions.openUrl("mailto:" + root.supportAddress)
+            }
+        }
+        Label {
+            text: root.tagline
+            font.pixelSize: 10
+            color: Theme.alpha(Theme.secondary, 0.6)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+        }
+        Label {
+            text: root.copyright
+            font.pixelSize: 10
+            color: Theme.secondary
+            Layout.alignment: Qt.AlignHCenter
+        }
+    }
+}

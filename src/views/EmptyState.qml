@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// "No notifications", centred in the list area.
+Item {
+    id: root
+
+    property bool floating: false
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "No notifications"
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 8
+
+        Icon {
+            name: "bell.slash"
+            size: root.floating ? 28 : 26
+            color: Theme.alpha(Theme.secondary, root.floating ? 0.5 : 0.4)
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            objectName: "emptyText"
+            text: "No notifications"
+            font.pixelSize: root.floating ? 13 : 12
+            font.weight: root.floating ? Font.Normal : Font.Medium
+            color: root.floating ? Theme.primary : Theme.alpha(Theme.secondary, 0.6)
+            Layout.alignment: Qt.AlignHCenter
+        }
+    }
+}

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The floating window's content: the same banners, groups, rows and screenshots as the
+// panel in a resizable layout, with a grab bar, the connection dot, the battery and the
+// window's look (style and opacity). There is no pairing screen: while disconnected the
+// list stays.
+Item {
+    id: root
+
+    required property QtObject store
+    required property ContentViewModel viewModel
+    required property ViewActions actions
+    required property WindowSettings windowSettings
+    property string openGroupKey
+    property string replyNotificationId
+
+    property bool showFilterSettings: false
+    readonly property alias groups: groupsModel
+    readonly property alias expansion: expansionState
+
+    implicitWidth: 400
+    implicitHeight: 480
+
+    GroupsModel {
+        id: groupsModel
+
+        store: root.store
+    }
+    ScreenshotsModel {
+        id: screenshotsModel
+
+        store: root.store
+    }
+    SeenAppsModel {
+        id: seenAppsModel
+
+        store: root.store
+    }
+    GroupExpansion {
+        id: expansionState
+
+        keys: groupsModel.keys
+        Component.onCompleted: if (root.openGroupKey.length > 0)
+                                   setExpanded(root.openGroupKey, true)
+    }
+
+    // Light: the window colour. Glass: the translucent material at the chosen opacity.
+    // Dark: a fixed dark grey.
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
+        color: root.windowSettings.style === Theme.styleLight ? Theme.windowBackground
+             : root.windowSettings.style === Theme.styleDark ? Theme.darkStyleBackground
+             : Theme.alpha(Theme.material, root.windowSettings.opacity)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        CallBanner {
+            objectName: "callBanner"
+            store: root.store
+            actions: root.actions
+            Layout.fillWidth: true
+        }
+
+        // Grab bar.
+        Rectangle {
+            implicitWidth: 36
+            implicitHeight: 4
+            radius: 2
+            color: Theme.alpha(Theme.secondary, 0.35)
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
+            Layout.bottomMargin: 6
+        }
+
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 8
+
+            StatusDot {
+                objectName: "connectionDot"
+                color: root.store.isPhoneConnected ? SystemColors.green : SystemColors.orange
+                glow: 0.5
+                Accessible.role: Accessible.Indicator
+                Accessible.name: root.store.isPhoneConnected ? "Connected" : "Not connected"
+            }
+            Loader {
+                active: root.store.batteryLevel !== undefined
+                visible: active
+                sourceComponent: BatteryGroup {
+                    objectName: "battery"
+                    compact: true
+                    level: root.store.batteryLevel
+                    charging: root.store.isCharging
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            StylePicker {
+                objectName: "stylePicker"
+                settings: root.windowSettings
+            }
+            Icon {
+                name: "circle.lefthalf.filled"
+                size: 8
+                color: Theme.secondary
+            }
+            Slider {
+                id: opacitySlider
+
+                objectName: "opacitySlider"
+                from: root.windowSettings.lowestOpacity
+                to: 1.0
+                value: root.windowSettings.opacity
+                padding: 0
+                implicitWidth: 50
+                Layout.preferredWidth: 50
+                Accessible.name: "Window opacity"
+                ToolTip.visible: hovered || pressed
+                ToolTip.delay: 600
+                ToolTip.text: "Opacity " + Math.round(value * 100) + "%"
+                onMoved: root.windowSettings.opacity = value
+            }
+        }
+
+        SearchBar {
+            objectName: "searchBar"
+            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            store: root.store
+            floating: true
+            Layout.fillWidth: true
+        }
+        Divider {
+            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            Layout.fillWidth: true
+        }
+
+        NotificationList {
+            objectName: "list"
+            actions: root.actions
+            groups: groupsModel
+            screenshots: screenshotsModel
+            expansion: expansionState
+            floating: true
+            replyNotificationId: root.replyNotificationId
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Divider {
+            Layout.fillWidth: true
+        }
+        PanelFooter {
+            id: footer
+
+            objectName: "footer"
+            store: root.store
+            actions: root.actions
+            floating: true
+            showFilterSettings: root.showFilterSettings
+            onFilterToggleRequested: root.showFilterSettings = !root.showFilterSettings
+            // Closes this window itself; the shell notices and forgets it.
+            onCloseRequested: if (root.Window.window)
+                                  root.Window.window.close()
+            Layout.fillWidth: true
+        }
+    }
+
+    Loader {
+        active: root.showFilterSettings
+        sourceComponent: FilterPopover {
+            objectName: "filterPopover"
+            apps: seenAppsModel
+            anchorItem: footer.filterButton
+            Component.onCompleted: open()
+            onClosed: root.showFilterSettings = false
+        }
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The header of one app's group (or of the pinned group): disclosure arrow, accent bar (a
+// dot in the floating window) or pin, name, count, and "Unpin all" or clear-app.
+Item {
+    id: root
+
+    required property string groupKey
+    required property string displayName
+    required property int count
+    required property color accentColor
+    property bool expanded: true
+    property bool floating: false
+
+    readonly property bool isPinnedGroup: groupKey === "__pinned__"
+
+    signal toggleRequested()
+    signal unpinAllRequested()
+    signal clearRequested()
+
+    implicitHeight: row.implicitHeight + (floating ? 12 : 10)
+    implicitWidth: row.implicitWidth + 16
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: displayName + ", " + count + (expanded ? ", expanded" : ", collapsed")
+    Keys.onSpacePressed: toggleRequested()
+    Keys.onReturnPressed: toggleRequested()
+    Keys.onLeftPressed: if (expanded) toggleRequested()
+    Keys.onRightPressed: if (!expanded) toggleRequested()
+
+    HoverHandler {
+        id: hover
+    }
+    TapHandler {
+        onTapped: root.toggleRequested()
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 6
+        color: hover.hovered ? Theme.alpha(Theme.quaternaryFill, 0.5) : "transparent"
+        border.width: root.activeFocus ? 1 : 0
+        border.color: Theme.accent
+    }
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: root.floating ? 6 : 5
+        anchors.bottomMargin: root.floating ? 6 : 5
+        spacing: 6
+
+        Label {
+            objectName: "disclosure"
+            text: "\u25B8"
+            font.pixelSize: 9
+            color: Theme.alpha(Theme.secondary, 0.8)
+            rotation: root.expanded ? 90 : 0
+            Layout.preferredWidth: 9
+            horizontalAlignment: Text.AlignHCenter
+            Behavior on rotation {
+                NumberAnimation { duration: Theme.defaultDuration }
+            }
+        }
+        Icon {
+            objectName: "pinnedIcon"
+            visible: root.isPinnedGroup
+            name: "pin.fill"
+            size: 10
+            color: SystemColors.orange
+        }
+        Rectangle {
+            objectName: "accentBar"
+            visible: !root.isPinnedGroup
+            implicitWidth: root.floating ? 8 : 4
+            implicitHeight: root.floating ? 8 : 14
+            radius: root.floating ? 4 : 3
+            color: root.accentColor
+        }
+        Label {
+            objectName: "groupName"
+            text: root.displayName
+            textFormat: Text.PlainText
+            font.pixelSize: root.floating ? 12 : 11
+            font.weight: Font.DemiBold
+            color: Theme.alpha(Theme.primary, 0.8)
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Layout.fillWidth: true
+        }
+        // The count: a capsule in the panel, plain text in the floating window.
+        Label {
+            objectName: "groupCount"
+            text: root.count
+            font.pixelSize: root.floating ? 11 : 10
+            font.weight: root.floating ? Font.Normal : Font.Medium
+            color: Theme.secondary
+            leftPadding: root.floating ? 0 : 6
+            rightPadding: root.floating ? 0 : 6
+            topPadding: root.floating ? 0 : 2
+            bottomPadding: root.floating ? 0 : 2
+            background: Rectangle {
+                visible: !root.floating
+                radius: height / 2
+                color: Theme.alpha(Theme.quaternaryFill, 0.5)
+            }
+        }
+        IconButton {
+            objectName: root.isPinnedGroup ? "unpinAllButton" : "clearAppButton"
+            symbol: root.isPinnedGroup ? "pin.slash" : "xmark.circle.fill"
+            symbolSize: 12
+            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            padding: 0
+            toolTip: root.isPinnedGroup ? "Unpin all"
+                                        : "Clear all " + root.displayName + " notifications"
+            onClicked: root.isPinnedGroup ? root.unpinAllRequested() : root.clearRequested()
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The list area: the empty state, or the screenshots section followed by one disclosure
+// group per app (the pinned group first), in the store's order.
+Item {
+    id: root
+
+    required property ViewActions actions
+    required property GroupsModel groups
+    required property ScreenshotsModel screenshots
+    required property GroupExpansion expansion
+    property bool floating: false
+    property string replyNotificationId
+
+    // The panel shows "No notifications" as soon as nothing passes the filters, even with
+    // screenshots; the floating window still lists the screenshots then.
+    readonly property bool empty: groups.count === 0
+                                  && (!floating || screenshots.totalCount === 0)
+    readonly property alias listView: list
+
+    EmptyState {
+        objectName: "emptyState"
+        anchors.fill: parent
+        visible: root.empty
+        floating: root.floating
+    }
+
+    ListView {
+        id: list
+
+        objectName: "notificationList"
+        anchors.fill: parent
+        visible: !root.empty
+        clip: true
+        model: root.groups
+        spacing: 2
+        topMargin: root.floating ? 8 : 6
+        bottomMargin: root.floating ? 8 : 6
+        // Keeps the groups around the visible ones alive with their rows' own state.
+        cacheBuffer: 2000
+        boundsBehavior: Flickable.StopAtBounds
+        activeFocusOnTab: false
+        reuseItems: false
+
+        ScrollBar.vertical: ThinScrollBar {}
+
+        header: Loader {
+            width: list.width
+            active: root.screenshots.totalCount > 0
+            visible: active
+            height: active && item ? item.implicitHeight + (root.floating ? 6 : 2) : 0
+            // A section that appears above the groups would otherwise open out of sight,
+            // above the top of the list.
+            onActiveChanged: if (active)
+                                 Qt.callLater(list.positionViewAtBeginning)
+            sourceComponent: ScreenshotsSection {
+                objectName: "screenshotsSection"
+                x: root.floating ? 12 : 8
+                width: list.width - 2 * x
+                screenshots: root.screenshots
+                actions: root.actions
+                floating: root.floating
+            }
+        }
+
+        delegate: Item {
+            id: group
+
+            required property string groupKey
+            required property string displayName
+            required property int count
+            required property color accentColor
+            required property NotificationsModel notifications
+
+            readonly property bool open: root.expansion.revision >= 0
+                                         && root.expansion.isExpanded(groupKey)
+
+            objectName: "group:" + groupKey
+            width: list.width
+            implicitHeight: groupColumn.implicitHeight + (root.floating ? 4 : 0)
+
+            Column {
+                id: groupColumn
+
+                x: 8
+                y: root.floating ? 2 : 0
+                width: parent.width - 16
+
+                GroupHeader {
+                    width: parent.width
+                    groupKey: group.groupKey
+                    displayName: group.displayName
+                    count: group.count
+                    accentColor: group.accentColor
+                    expanded: group.open
+                    floating: root.floating
+                    onToggleRequested: root.expansion.toggle(group.groupKey)
+                    onClearRequested: root.actions.clearApp(group.groupKey)
+                    onUnpinAllRequested: {
+                        for (const id of group.notifications.ids())
+                            root.actions.togglePin(id)
+                    }
+                }
+
+                Column {
+                    objectName: "rows:" + group.groupKey
+                    visible: group.open
+                    height: visible ? implicitHeight : 0
+                    width: parent.width
+                    topPadding: 4
+                    bottomPadding: 4
+                    leftPadding: root.floating ? 8 : 4
+                    rightPadding: root.floating ? 8 : 4
+                    spacing: root.floating ? 8 : 8
+
+                    Repeater {
+                        model: group.open ? group.notifications : null
+
+                        NotificationRow {
+                            width: parent.width - parent.leftPadding - parent.rightPadding
+                            startReplying: notificationId.length > 0
+                                           && notificationId === root.replyNotificationId
+                            objectName: "row:" + notificationId
+                            onDismissRequested: root.actions.dismiss(notificationId)
+                            onTogglePinRequested: root.actions.togglePin(notificationId)
+                            onReplyRequested: (actionId, text) => {
+                                root.actions.executeAction(notificationId, actionId, text)
+                            }
+                            onOpenUrlRequested: url => root.actions.openUrl(url)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

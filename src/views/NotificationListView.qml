@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The menu panel's content: call banner, header, then the pairing screen until a phone is
+// connected, or the search bar and the list; the footer at the bottom.
+Item {
+    id: root
+
+    required property QtObject store
+    required property ContentViewModel viewModel
+    required property ViewActions actions
+    // The group that starts open, and the row whose reply field starts open.
+    property string openGroupKey
+    property string replyNotificationId
+
+    property bool showFilterSettings: false
+    readonly property alias groups: groupsModel
+    readonly property alias expansion: expansionState
+
+    implicitWidth: Theme.panelWidth
+    implicitHeight: Theme.panelHeight
+
+    GroupsModel {
+        id: groupsModel
+
+        store: root.store
+    }
+    ScreenshotsModel {
+        id: screenshotsModel
+
+        store: root.store
+    }
+    SeenAppsModel {
+        id: seenAppsModel
+
+        store: root.store
+    }
+    GroupExpansion {
+        id: expansionState
+
+        keys: groupsModel.keys
+        Component.onCompleted: if (root.openGroupKey.length > 0)
+                                   setExpanded(root.openGroupKey, true)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Theme.panelRadius
+        color: Theme.material
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, Theme.isDark ? 0.14 : 0.08)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        CallBanner {
+            objectName: "callBanner"
+            store: root.store
+            actions: root.actions
+            topRadius: Theme.panelRadius
+            Layout.fillWidth: true
+        }
+        StatusHeader {
+            store: root.store
+            Layout.fillWidth: true
+        }
+        Divider {
+            Layout.fillWidth: true
+        }
+
+        PairingScreen {
+            objectName: "pairingScreen"
+            visible: !root.store.isPhoneConnected
+            viewModel: root.viewModel
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        SearchBar {
+            objectName: "searchBar"
+            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            store: root.store
+            Layout.fillWidth: true
+        }
+        NotificationList {
+            objectName: "list"
+            visible: root.store.isPhoneConnected
+            actions: root.actions
+            groups: groupsModel
+            screenshots: screenshotsModel
+            expansion: expansionState
+            replyNotificationId: root.replyNotificationId
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Divider {
+            Layout.fillWidth: true
+        }
+        PanelFooter {
+            id: footer
+
+            objectName: "footer"
+            store: root.store
+            actions: root.actions
+            showFilterSettings: root.showFilterSettings
+            onFilterToggleRequested: root.showFilterSettings = !root.showFilterSettings
+            Layout.fillWidth: true
+        }
+    }
+
+    Loader {
+        active: root.showFilterSettings
+        sourceComponent: FilterPopover {
+            objectName: "filterPopover"
+            apps: seenAppsModel
+            anchorItem: footer.filterButton
+            Component.onCompleted: open()
+            onClosed: root.showFilterSettings = false
+        }
+    }
+}

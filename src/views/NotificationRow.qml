@@ -1,0 +1,398 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// One notification: avatar, app and age, title and text. Hovering (or keyboard focus)
+// shows pin and dismiss controls and, for notifications that take a reply or carry a link,
+// the action bar; a reply button opens an inline reply field. A click on a row with a link
+// opens the link. The row only emits signals; the list turns them into actions.
+Item {
+    id: root
+
+    required property string notificationId
+    required property string appName
+    required property string title
+    required property string body
+    required property string timeAgo
+    required property bool hasUrl
+    required property string openableUrl
+    required property var replyActions
+    required property bool isPinned
+    required property color accentColor
+    required property string avatarLetter
+    // The row starts with its reply field open and focused.
+    property bool startReplying: false
+
+    property bool expanded: startReplying
+    property string replyText
+    readonly property bool hovered: hover.hovered || root.activeFocus || pinButton.activeFocus
+                                    || dismissButton.activeFocus
+    readonly property bool actionBarShown: (replyActions.length > 0 || hasUrl)
+                                           && (hovered || expanded)
+    readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
+    readonly property Item replyField: replyLoader.item ? replyLoader.item.field : null
+
+    signal dismissRequested()
+    signal togglePinRequested()
+    // Only ever the first action that takes a reply, with the trimmed text.
+    signal replyRequested(string actionId, string text)
+    signal openUrlRequested(string url)
+
+    function toggleReply() {
+        expanded = !expanded
+        if (expanded && replyField)
+            replyField.forceActiveFocus()
+    }
+    function sendReply() {
+        const text = trimmedReply
+        if (text.length === 0)
+            return
+        // The actions may have changed while the field was open; without a reply action the
+        // reply is dropped, and the field still clears and closes.
+        if (replyActions.length > 0)
+            replyRequested(replyActions[0].actionId, text)
+        replyText = ""
+        expanded = false
+    }
+    function openUrl() {
+        if (openableUrl.length > 0)
+            openUrlRequested(openableUrl)
+    }
+
+    implicitWidth: 300
+    implicitHeight: column.implicitHeight + 16
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [appName, title, body, timeAgo].filter(s => s.length > 0).join(", ")
+    Accessible.description: isPinned ? "Pinned" : ""
+    Keys.onReturnPressed: openUrl()
+    Keys.onEnterPressed: openUrl()
+
+    HoverHandler {
+        id: hover
+
+        cursorShape: root.hasUrl ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    // Clicks that no control took open the link.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        onClicked: root.openUrl()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Theme.alpha(Theme.rowBackground, root.hovered ? 0.8 : 0.6)
+        border.width: root.isPinned ? 1 : 0.5
+        border.color: root.isPinned ? Theme.alpha(SystemColors.orange, 0.4) : Theme.hairline
+        Behavior on color {
+            ColorAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
+        }
+    }
+    // Keyboard focus ring.
+    Rectangle {
+        visible: root.activeFocus
+        anchors.fill: parent
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.alpha(Theme.accent, 0.7)
+    }
+
+    ColumnLayout {
+        id: column
+
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 0
+
+        RowLayout {
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+
+            Rectangle {
+                objectName: "avatar"
+                implicitWidth: 34
+                implicitHeight: 34
+                radius: 8
+                Layout.alignment: Qt.AlignTop
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.lighter(root.accentColor, 1.18) }
+                    GradientStop { position: 1; color: root.accentColor }
+                }
+
+                Label {
+                    anchors.centerIn: parent
+                    text: root.avatarLetter
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                }
+            }
+
+            ColumnLayout {
+                spacing: 2
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+
+                RowLayout {
+                    spacing: 4
+                    Layout.fillWidth: true
+
+                    Label {
+                        objectName: "appNameLabel"
+                        text: root.appName
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: Theme.secondary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignBaseline
+                    }
+                    Icon {
+                        objectName: "urlIcon"
+                        visible: root.hasUrl
+                        name: "arrow.up.right.square"
+                        size: 9
+                        color: Theme.alpha(SystemColors.blue, 0.6)
+                    }
+                    Label {
+                        objectName: "timeLabel"
+                        text: root.timeAgo
+                        font.pixelSize: 10
+                        color: Theme.alpha(Theme.secondary, 0.6)
+                        Layout.alignment: Qt.AlignBaseline
+                    }
+                }
+                Label {
+                    objectName: "titleLabel"
+                    visible: root.title.length > 0
+                    text: root.title
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: Theme.primary
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    maximumLineCount: root.expanded ? 1000 : 1
+                    Layout.fillWidth: true
+                }
+                Label {
+                    objectName: "bodyLabel"
+                    visible: root.body.length > 0
+                    text: root.body
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: Theme.alpha(Theme.primary, 0.85)
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    maximumLineCount: root.expanded ? 1000 : 2
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        // Action bar: reply buttons and Open, lined up with the text column.
+        Item {
+            objectName: "actionBar"
+            visible: opacity > 0
+            opacity: root.actionBarShown ? 1 : 0
+            clip: true
+            implicitHeight: root.actionBarShown ? actionRow.implicitHeight + 6 : 0
+            Layout.fillWidth: true
+            Behavior on implicitHeight {
+                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
+            }
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
+            }
+
+            RowLayout {
+                id: actionRow
+
+                x: 44
+                y: 6
+                width: parent.width - 44
+                spacing: 6
+
+                Repeater {
+                    model: root.replyActions
+
+                    SmallButton {
+                        required property var modelData
+
+                        objectName: "replyButton"
+                        text: modelData.label
+                        symbol: "arrowshape.turn.up.left"
+                        onClicked: root.toggleReply()
+                    }
+                }
+                SmallButton {
+                    objectName: "openButton"
+                    visible: root.hasUrl
+                    text: "Open"
+                    symbol: "arrow.up.right.square"
+                    onClicked: root.openUrl()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        // Reply field.
+        Item {
+            objectName: "replyArea"
+            visible: opacity > 0
+            opacity: root.expanded ? 1 : 0
+            clip: true
+            implicitHeight: root.expanded && replyLoader.item
+                            ? replyLoader.item.implicitHeight + 6 : 0
+            Layout.fillWidth: true
+            Behavior on implicitHeight {
+                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
+            }
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
+            }
+
+            Loader {
+                id: replyLoader
+
+                x: 44
+                y: 6
+                width: parent.width - 44
+                active: root.expanded
+                sourceComponent: replyComponent
+                onLoaded: item.field.forceActiveFocus()
+            }
+        }
+
+        // Pin marker.
+        Item {
+            objectName: "pinMarker"
+            visible: root.isPinned && !root.hovered
+            implicitHeight: 8
+            Layout.fillWidth: true
+
+            Icon {
+                anchors.right: parent.right
+                anchors.rightMargin: -4
+                y: -4
+                name: "pin.fill"
+                size: 8
+                color: SystemColors.orange
+            }
+        }
+
+        // Hover controls.
+        Item {
+            objectName: "hoverControls"
+            visible: opacity > 0
+            opacity: root.hovered && !root.expanded ? 1 : 0
+            implicitHeight: root.hovered && !root.expanded ? hoverRow.implicitHeight + 2 : 0
+            Layout.fillWidth: true
+            Behavior on opacity {
+                NumberAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
+            }
+
+            Row {
+                id: hoverRow
+
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 4
+
+                IconButton {
+                    id: pinButton
+
+                    objectName: "pinButton"
+                    symbol: root.isPinned ? "pin.slash.fill" : "pin.fill"
+                    symbolSize: 9
+                    bold: true
+                    symbolColor: root.isPinned ? SystemColors.orange : Theme.secondary
+                    plateSize: 18
+                    plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
+                    padding: 0
+                    toolTip: root.isPinned ? "Unpin" : "Pin"
+                    onClicked: root.togglePinRequested()
+                }
+                IconButton {
+                    id: dismissButton
+
+                    objectName: "dismissButton"
+                    symbol: "xmark"
+                    symbolSize: 9
+                    bold: true
+                    plateSize: 18
+                    plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
+                    padding: 0
+                    toolTip: "Dismiss"
+                    onClicked: root.dismissRequested()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: replyComponent
+
+        RowLayout {
+            readonly property alias field: field
+
+            spacing: 6
+
+            TextField {
+                id: field
+
+                objectName: "replyField"
+                placeholderText: "Reply..."
+                text: root.replyText
+                font.pixelSize: 12
+                selectByMouse: true
+                Layout.fillWidth: true
+                Accessible.name: "Reply to " + root.appName
+                onTextEdited: root.replyText = text
+                onAccepted: root.sendReply()
+                Keys.onEscapePressed: {
+                    root.expanded = false
+                    root.forceActiveFocus()
+                }
+            }
+            Button {
+                id: sendButton
+
+                objectName: "sendButton"
+                enabled: root.trimmedReply.length > 0
+                highlighted: true
+                text: "Send"
+                display: AbstractButton.IconOnly
+                padding: 4
+                leftPadding: 8
+                rightPadding: 8
+                Accessible.name: "Send"
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: "Send"
+                contentItem: Icon {
+                    name: "paperplane.fill"
+                    size: 12
+                    color: sendButton.enabled ? Theme.palette.highlightedText
+                                              : Theme.alpha(Theme.secondary, 0.6)
+                }
+                onClicked: root.sendReply()
+            }
+        }
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// Shown until a phone connects: the QR code that pairs it and this computer's address.
+Item {
+    id: root
+
+    required property ContentViewModel viewModel
+
+    readonly property bool hasAddress: viewModel !== null && viewModel.localIP.length > 0
+    readonly property bool ready: hasAddress && viewModel.hasQrCode
+
+    implicitHeight: Math.max(300, column.implicitHeight)
+    implicitWidth: column.implicitWidth
+
+    ColumnLayout {
+        id: column
+
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 8
+
+        Item {
+            implicitWidth: 150
+            implicitHeight: 150
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 4
+
+            // A light shadow under the code's white card.
+            Rectangle {
+                visible: root.ready
+                anchors.fill: card
+                anchors.topMargin: 2
+                anchors.bottomMargin: -2
+                radius: 12
+                color: Qt.rgba(0, 0, 0, 0.1)
+            }
+            Rectangle {
+                id: card
+
+                visible: root.ready
+                anchors.fill: parent
+                radius: 12
+                color: "white"
+
+                Image {
+                    objectName: "qrImage"
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    fillMode: Image.PreserveAspectFit
+                    // Hard pixel edges: the code must scan.
+                    smooth: false
+                    mipmap: false
+                    cache: false
+                    source: root.ready ? "image://pelorn-qr/" + root.viewModel.qrRevision : ""
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "Pairing QR code"
+                }
+            }
+            BusyIndicator {
+                objectName: "pairingProgress"
+                visible: !root.ready
+                running: visible
+                anchors.centerIn: parent
+            }
+        }
+
+        Label {
+            text: "Scan to pair"
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: Theme.primary
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Label {
+            text: "Open Pelorn on your phone\nand tap \"Scan QR Code\""
+            font.pixelSize: 11
+            color: Theme.secondary
+            horizontalAlignment: Text.AlignHCenter
+            Layout.alignment: Qt.AlignHCenter
+        }
+        TextEdit {
+            objectName: "addressLine"
+            visible: root.hasAddress
+            text: root.hasAddress ? root.viewModel.localIP + ":9876" : ""
+            readOnly: true
+            selectByMouse: true
+            selectByKeyboard: true
+            activeFocusOnTab: true
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            font.family: Theme.monospaceFamily
+            color: Theme.alpha(Theme.secondary, 0.6)
+            selectionColor: Theme.accent
+            selectedTextColor: Theme.palette.highlightedText
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Address " + text
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pelorn.Views
+
+// The screenshots the phone sent lately: a header with the count, the folder and clear
+// buttons, then the newest five.
+ColumnLayout {
+    id: root
+
+    required property ScreenshotsModel screenshots
+    required property ViewActions actions
+    property bool floating: false
+
+    spacing: 4
+
+    RowLayout {
+        spacing: 6
+        Layout.fillWidth: true
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        Layout.topMargin: root.floating ? 6 : 5
+        Layout.bottomMargin: root.floating ? 6 : 5
+
+        Icon {
+            name: "camera.viewfinder"
+            size: 10
+            color: SystemColors.blue
+        }
+        Label {
+            text: "Screenshots"
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: Theme.alpha(Theme.primary, 0.8)
+            Layout.fillWidth: true
+        }
+        Label {
+            objectName: "screenshotCount"
+            text: root.screenshots.totalCount
+            font.pixelSize: 10
+            font.weight: Font.Medium
+            color: Theme.secondary
+            leftPadding: 6
+            rightPadding: 6
+            topPadding: 2
+            bottomPadding: 2
+            background: Rectangle {
+                radius: height / 2
+                color: Theme.alpha(Theme.quaternaryFill, 0.5)
+            }
+        }
+        IconButton {
+            objectName: "openScreenshotsFolder"
+            symbol: "folder"
+            symbolSize: 12
+            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            padding: 0
+            toolTip: "Open screenshots folder"
+            onClicked: root.actions.openFolder(root.screenshots.folder)
+        }
+        IconButton {
+            objectName: "clearScreenshots"
+            symbol: "xmark.circle.fill"
+            symbolSize: 12
+            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            padding: 0
+            toolTip: "Clear screenshot list"
+            onClicked: root.screenshots.clear()
+        }
+    }
+
+    Repeater {
+        model: root.screenshots
+
+        ScreenshotRow {
+            Layout.fillWidth: true
+            onRevealRequested: path => root.actions.showInFileManager(path)
+        }
+    }
+
+    Rectangle {
+        implicitHeight: 1
+        color: Theme.alpha(Theme.divider, root.floating ? 0.5 : 1)
+        Layout.fillWidth: true
+        Layout.topMargin: 2
+    }
+}

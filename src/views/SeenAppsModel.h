@@ -1,0 +1,61 @@
+#pragma once
+
+#include "KeyedListModel.h"
+
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class NotificationStore;
+
+struct SeenAppRow
+{
+    QString package;
+    QString appName;
+    bool shown = true;
+};
+
+// Every app that has sent a notification since start-up, sorted by app name in plain
+// character order (capitals before small letters), keyed by package, with whether the user
+// lets its notifications through.
+class SeenAppsModel : public KeyedListModel<SeenAppRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        PackageRole = Qt::UserRole + 1,
+        AppNameRole,
+        ShownRole,
+        AccentColorRole,
+    };
+    Q_ENUM(Role)
+
+    using KeyedListModel::KeyedListModel;
+
+    QObject *store() const;
+    void setStore(QObject *store);
+    int count() const { return rowCount(); }
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows or hides an app's notifications (the store saves the choice).
+    Q_INVOKABLE void toggle(const QString &package);
+
+signals:
+    void storeChanged();
+    void countChanged();
+
+protected:
+    QString keyOf(const SeenAppRow &row) const override { return row.package; }
+    QList<int> changedRoles(const SeenAppRow &current, const SeenAppRow &next) const override;
+    void rowCountChanged() override { emit countChanged(); }
+
+private:
+    void sync();
+
+    QPointer<NotificationStore> m_store;
+};

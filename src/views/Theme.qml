@@ -1,0 +1,85 @@
+pragma Singleton
+import QtQuick
+import Pelorn.Views
+
+// Sizes, fonts and colours of the views, in one place. Sizes are logical pixels. Colours
+// follow the desktop's palette (light or dark); the named colours (green, orange, ...) are
+// fixed and come from SystemColors.
+QtObject {
+    id: theme
+
+    readonly property SystemPalette palette: SystemPalette {
+        colorGroup: SystemPalette.Active
+    }
+
+    // Palette roles.
+    readonly property color primary: palette.windowText
+    readonly property color secondary: alpha(primary, 0.55)
+    readonly property color quaternaryFill: alpha(primary, isDark ? 0.2 : 0.13)
+    readonly property color hairline: alpha(primary, isDark ? 0.16 : 0.11)
+    readonly property color divider: alpha(primary, isDark ? 0.14 : 0.1)
+    readonly property color windowBackground: palette.window
+    readonly property color controlBackground: palette.base
+    // The rows' "default background": a touch lighter than the window in a dark palette,
+    // plain white-ish in a light one.
+    readonly property color rowBackground: isDark ? Qt.lighter(palette.window, 1.45)
+                                                  : Qt.lighter(palette.window, 1.08)
+    readonly property color accent: palette.highlight
+    readonly property bool isDark: palette.window.hslLightness < 0.5
+    // The panel's translucent material: the window colour, slightly see-through.
+    readonly property color material: alpha(palette.window, 0.94)
+
+    // WindowSettings.Style in QML, whose own names are lower case and so out of reach.
+    readonly property int styleLight: 0
+    readonly property int styleGlass: 1
+    readonly property int styleDark: 2
+
+    // The floating window's dark style: white level 0.12.
+    readonly property color darkStyleBackground: Qt.rgba(0.12, 0.12, 0.12, 1)
+
+    // Fonts: the desktop's UI font; numbers in the monospaced system font.
+    readonly property string monospaceFamily: "monospace"
+
+    // Frames.
+    readonly property int panelWidth: 380
+    readonly property int panelHeight: 460
+    readonly property int panelRadius: 12
+    readonly property int floatingMinWidth: 380
+    readonly property int floatingMaxWidth: 600
+    readonly property int floatingMinHeight: 300
+    readonly property int filterWidth: 280
+    readonly property int filterHeight: 300
+    readonly property int aboutWidth: 320
+    readonly property int aboutHeight: 340
+
+    // Motion.
+    readonly property int hoverDuration: 150
+    readonly property int replyDuration: 200
+    readonly property int defaultDuration: 180
+
+    function alpha(c: color, a: real): color {
+        return Qt.rgba(c.r, c.g, c.b, c.a * a)
+    }
+
+    // Battery: the icon by level, and its colour.
+    function batterySymbol(level: int): string {
+        if (level < 11)
+            return "battery.0"
+        if (level <= 25)
+            return "battery.25"
+        if (level <= 50)
+            return "battery.50"
+        if (level <= 75)
+            return "battery.75"
+        return "battery.100"
+    }
+    function batteryColor(level: int, charging: bool): color {
+        if (charging)
+            return SystemColors.green
+        if (level < 21)
+            return SystemColors.red
+        if (level <= 50)
+            return SystemColors.orange
+        return SystemColors.green
+    }
+}

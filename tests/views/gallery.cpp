@@ -1,0 +1,316 @@
+// Renders every view in its characteristic states, in a light and a dark palette, to PNG
+// files: pelorn_gallery OUTPUT_DIR. Reviewers look at the panel through these pictures.
+
+#include "FakeActions.h"
+#include "MemoryPreferences.h"
+#include "StoreFixture.h"
+#include "TestingModule.h"
+
+#include "views/ContentViewModel.h"
+#include "views/ViewHost.h"
+#include "views/WindowSettings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QPalette lightPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xf3, 0xf3, 0xf5));
+    p.setColor(QPalette::WindowText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xf0, 0xf0, 0xf2));
+    p.setColor(QPalette::Text, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Button, QColor(0xfa, 0xfa, 0xfb));
+    p.setColor(QPalette::ButtonText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Highlight, QColor(0x2f, 0x7d, 0xe1));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0x1d, 0x1d, 0x1f, 0x80));
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xf0));
+    p.setColor(QPalette::ToolTipText, QColor(0x1d, 0x1d, 0x1f));
+    p.setColor(QPalette::Mid, QColor(0xc8, 0xc8, 0xcc));
+    p.setColor(QPalette::Dark, QColor(0xa0, 0xa0, 0xa6));
+    p.setColor(QPalette::Light, Qt::white);
+    return p;
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2d));
+    p.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    p.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x29));
+    p.setColor(QPalette::Text, QColor(0xec, 0xec, 0xee));
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ButtonText, QColor(0xec, 0xec, 0xee));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8f, 0xe6));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(0xec, 0xec, 0xee, 0x80));
+    p.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
+    p.setColor(QPalette::ToolTipText, QColor(0xec, 0xec, 0xee));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x55));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x5a));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x84));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x84));
+    return p;
+}
+
+struct Scene
+{
+    QString name;
+    ViewHost::Content content = ViewHost::Content::panel;
+    QSize size{380, 460};
+    std::function<void(StoreFixture &, WindowSettings &)> prepare;
+    QVariantMap properties;
+    // Runs once the content shows (hover, typing, opening the popover).
+    std::function<void(QQuickWindow &, QQuickItem &)> interact;
+};
+
+QVariantMap replyAction(const QString &label = "Reply")
+{
+    return {{"id", "reply"}, {"label", label}, {"reply", true}};
+}
+
+void threeApps(StoreFixture &f)
+{
+    f.setConnected(true);
+    f.setListening(true);
+    f.setBattery(87, true);
+    f.post({{"id", "m1"}, {"appName", "Mail"}, {"appPackage", "com.mail"},
+            {"title", "Quarterly report"}, {"text", "Hi! The numbers are in. Can you have a "
+             "look before the meeting on Thursday? The summary is attached."}, {"age", 7200}});
+    f.post({{"id", "s1"}, {"appName", "Slate"}, {"appPackage", "com.slate"},
+            {"title", "Flight to Lisbon"}, {"text", "Boarding at gate 14 starts in 40 minutes."},
+            {"age", 3000}, {"url", "https://example.com/trip/8841"}});
+    f.post({{"id", "c1"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+            {"title", "Noor"}, {"text", "Are we still on for lunch?"}, {"age", 1500},
+            {"actions", QVariantList{replyAction(), QVariantMap{{"id", "read"},
+                                                              {"label", "Mark read"}}}}});
+    f.post({{"id", "m2"}, {"appName", "Mail"}, {"appPackage", "com.mail"},
+            {"title", "Your order has shipped"}, {"text", "Track it with the link below."},
+            {"age", 600}, {"url", "https://example.com/track"}});
+    f.post({{"id", "c2"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+            {"title", "Sam"}, {"text", "Sent a photo"}, {"age", 30},
+            {"actions", QVariantList{replyAction()}}});
+    f.togglePin("m1");
+    f.addScreenshot("Screenshot_20261212_184512.png", 5400);
+    f.addScreenshot("Screenshot_20261213_010203_Maps.png", 20);
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Scrolls the list so that the named row shows near its top.
+void reveal(QQuickItem &root, const QString &name)
+{
+    QQuickItem *list = findItem(&root, "notificationList");
+    QQuickItem *item = findItem(&root, name);
+    if (!list || !item)
+        return;
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+    list->setProperty("contentY", y - 36);
+    QTest::qWait(50);
+}
+
+void hover(QQuickWindow &window, QQuickItem &root, const QString &name)
+{
+    reveal(root, name);
+    if (QQuickItem *item = findItem(&root, name)) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() * 0.6, 20));
+        QTest::mouseMove(&window, centre.toPoint());
+    }
+}
+
+QList<Scene> scenes()
+{
+    QList<Scene> list;
+    list.append({"panel-empty", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(true);
+                     f.setBattery(64, false);
+                 }, {}, {}});
+    list.append({"panel-pairing", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { f.setListening(true); }, {}, {}});
+    list.append({"panel-offline", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &, WindowSettings &) {}, {}, {}});
+    list.append({"panel-list", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {}, {}});
+    list.append({"panel-hover", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) { hover(w, r, "row:c2"); }});
+    list.append({"panel-hover-pinned", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) { hover(w, r, "row:m1"); }});
+    list.append({"panel-replying", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); },
+                 {{"replyNotificationId", "c2"}},
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     reveal(r, "row:c2");
+                     for (const char c : QByteArray("On my way!"))
+                         QTest::keyClick(&w, c);
+                 }});
+    list.append({"panel-search", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.typedStore()->setSearchText("lunch");
+                 }, {}, {}});
+    list.append({"panel-search-nothing", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.typedStore()->setSearchText("zebra");
+                 }, {}, {}});
+    list.append({"banner-ringing", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("ringing", "+44 20 7946 0958", "Ada Lovelace");
+                 }, {}, {}});
+    list.append({"banner-ringing-unknown", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("ringing");
+                 }, {}, {}});
+    list.append({"banner-offhook", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("offhook");
+                 }, {}, {}});
+    list.append({"banner-missed", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("missed", "+44 20 7946 0958", "Ada Lovelace");
+                 }, {}, {}});
+    list.append({"panel-filter", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.toggleBlocked("com.slate");
+                 }, {},
+                 [](QQuickWindow &, QQuickItem &r) {
+                     r.setProperty("showFilterSettings", true);
+                 }});
+    for (const auto &[name, style] : {std::pair{"light", WindowSettings::Style::light},
+                                      {"glass", WindowSettings::Style::glass},
+                                      {"dark", WindowSettings::Style::dark}}) {
+        list.append({QStringLiteral("floating-%1").arg(name), ViewHost::Content::floating,
+                     {400, 480},
+                     [style = style](StoreFixture &f, WindowSettings &s) {
+                         threeApps(f);
+                         s.setStyle(style);
+                         s.setOpacity(style == WindowSettings::Style::glass ? 0.75 : 1.0);
+                     }, {}, {}});
+    }
+    list.append({"floating-disconnected", ViewHost::Content::floating, {400, 480},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setConnected(false);
+                     f.setListening(true);
+                 }, {}, {}});
+    list.append({"about", ViewHost::Content::about, {320, 340},
+                 [](StoreFixture &, WindowSettings &) {},
+                 {{"version", "1.0.0"}, {"build", "42"}}, {}});
+    list.append({"panel-stress", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(true);
+                     f.setBattery(9, false);
+                     const QString longText = QString("Lorem ipsum dolor sit amet ").repeated(370);
+                     f.post({{"id", "x1"}, {"appName", QString("A very long application name ")
+                                                       .repeated(20)},
+                             {"appPackage", "com.long"}, {"title", longText},
+                             {"text", longText}, {"url", "not a url at all"}});
+                     f.post({{"id", "x2"}, {"appName", "برنامه"}, {"appPackage", "com.rtl"},
+                             {"title", "سلام دنیا، این یک پیام آزمایشی است"},
+                             {"text", "متن طولانی از راست به چپ\nبا شکست خط"}});
+                     f.post({{"id", "x3"}, {"appName", "🎉 Party"}, {"appPackage", "com.emoji"},
+                             {"title", "Z̵͉̈a̴̰͝l̷̢̛g̸͎̈o̶̩͝ 🎂🎈👩‍👩‍👧‍👦"},
+                             {"text", "line one\nline two\nline three\nline four"}});
+                 }, {}, {}});
+    return list;
+}
+
+bool render(const Scene &scene, const QString &palette, const QString &outputDir,
+            ContentViewModel &viewModel)
+{
+    StoreFixture fixture;
+    FakeActions actions;
+    WindowSettings settings;
+    scene.prepare(fixture, settings);
+    ViewHost host(fixture.typedStore(), &viewModel, &actions, &settings);
+
+    QQuickWindow window;
+    window.resize(scene.size);
+    // A desktop behind the window, so that translucent styles show as such.
+    window.setColor(palette == QLatin1String("dark") ? QColor(0x24, 0x3b, 0x55)
+                                                     : QColor(0x9e, 0xc1, 0xde));
+    QQuickItem *root = host.createContent(scene.content, &window, scene.properties);
+    if (!root)
+        return false;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    if (scene.interact)
+        scene.interact(window, *root);
+    // Lets the animations of hover, reply field and popover settle.
+    QTest::qWait(450);
+    const QImage image = window.grabWindow();
+    const QString file = QDir(outputDir).filePath(scene.name + '-' + palette + ".png");
+    if (!image.save(file))
+        return false;
+    qInfo().noquote() << file;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QUICK_BACKEND", "software");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                       : QStringLiteral("gallery");
+    QDir().mkpath(outputDir);
+    registerViewTestingTypes();
+
+    MemoryPreferences preferences;
+    ContentViewModel viewModel(preferences,
+                               {[] { return std::optional<QString>("192.168.1.42"); },
+                                [] { return QStringLiteral("Workstation"); }},
+                               std::chrono::hours(1));
+    if (!QTest::qWaitFor([&] { return viewModel.hasQrCode(); }, 10000)) {
+        qCritical("No QR code was made");
+        return 1;
+    }
+
+    int failures = 0;
+    for (const auto &[name, palette] : {std::pair{"light", lightPalette()},
+                                        {"dark", darkPalette()}}) {
+        QGuiApplication::setPalette(palette);
+        for (const Scene &scene : scenes()) {
+            if (!render(scene, QString::fromLatin1(name), outputDir, viewModel)) {
+                qCritical().noquote() << "Could not render" << scene.name << name;
+                ++failures;
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

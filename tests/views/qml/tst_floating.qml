@@ -1,0 +1,155 @@
+import QtQuick
+import QtTest
+import Pelorn.Views
+import Pelorn.Views.Testing
+
+// Where the floating window's content differs from the panel's.
+TestCase {
+    id: testCase
+
+    name: "FloatingContent"
+    when: windowShown
+    // The test case is the window's root: its children must show to be clicked.
+    visible: true
+    width: 400
+    height: 480
+
+    Component {
+        id: fixtureComponent
+        StoreFixture {}
+    }
+    Component {
+        id: actionsComponent
+        FakeActions {}
+    }
+    Component {
+        id: settingsComponent
+        WindowSettings {}
+    }
+    Component {
+        id: floatingComponent
+        FloatingWindowContent {
+            width: 400
+            height: 480
+        }
+    }
+    Component {
+        id: panelComponent
+        NotificationListView {
+            width: 380
+            height: 460
+        }
+    }
+    QtObject {
+        id: keeper
+    }
+
+    property StoreFixture fixture
+    property FakeActions actions
+    property WindowSettings settings
+
+    function init() {
+        failOnWarning(/.?/)
+        fixture = fixtureComponent.createObject(keeper)
+        actions = actionsComponent.createObject(keeper)
+        settings = settingsComponent.createObject(keeper)
+    }
+    function makeFloating() {
+        const view = createTemporaryObject(floatingComponent, testCase, {
+            store: fixture.store, viewModel: testViewModel, actions: actions,
+            windowSettings: settings })
+        verify(view)
+        return view
+    }
+    function item(parent, name) {
+        const found = findChild(parent, name)
+        verify(found, name)
+        return found
+    }
+
+    function test_disconnectKeepsTheList() {
+        const view = makeFloating()
+        fixture.setListening(false)
+        fixture.setConnected(true)
+        fixture.post({ id: "a", appName: "Mail", title: "One" })
+        fixture.post({ id: "b", appName: "Mail", title: "Two" })
+        compare(item(view, "connectionDot").color, SystemColors.green)
+        verify(item(view, "searchBar").visible)
+        verify(item(view, "findPhoneButton").visible)
+        fixture.setConnected(false)
+        // Orange, never red, even with the server down.
+        compare(item(view, "connectionDot").color, SystemColors.orange)
+        compare(item(view, "searchBar").visible, false)
+        compare(item(view, "findPhoneButton").visible, false)
+        verify(item(view, "notificationList").visible)
+        compare(findChild(view, "pairingScreen"), null)
+    }
+
+    function test_screenshotsWithoutNotifications() {
+        const view = makeFloating()
+        const panel = createTemporaryObject(panelComponent, testCase, {
+            store: fixture.store, viewModel: testViewModel, actions: actions })
+        fixture.setConnected(true)
+        fixture.addScreenshot("a.png")
+        fixture.addScreenshot("b.png")
+        // The floating window lists the screenshots; the panel says "No notifications".
+        verify(item(view, "notificationList").visible)
+        compare(item(view, "emptyState").visible, false)
+        verify(item(panel, "emptyState").visible)
+    }
+
+    function test_batteryIsCompact() {
+        const view = makeFloating()
+        fixture.setConnected(true)
+        fixture.setBattery(30, true)
+        const battery = item(view, "battery")
+        compare(item(battery, "batteryIcon").size, 9)
+        compare(item(battery, "trailingBolt").visible, true)
+        compare(item(battery, "leadingBolt").visible, false)
+    }
+
+    function test_stylePickerAndSlider() {
+        const view = makeFloating()
+        const background = item(view, "background")
+        const glassAlpha = background.color.a
+        mouseClick(item(view, "style:Dark"))
+        compare(settings.style, Theme.styleDark)
+        mouseClick(item(view, "style:Light"))
+        compare(settings.style, Theme.styleLight)
+        const light = background.color.toString()
+        settings.opacity = 0.5
+        // Light and dark ignore the opacity; glass follows it.
+        compare(background.color.toString(), light)
+        mouseClick(item(view, "style:Glass"))
+        compare(settings.style, Theme.styleGlass)
+        verify(background.color.a < glassAlpha)
+
+        const slider = item(view, "opacitySlider")
+        compare(slider.from, 0.3)
+        slider.forceActiveFocus()
+        for (let i = 0; i < 30; ++i)
+            keyClick(Qt.Key_Left)
+        compare(settings.opacity, 0.3)
+        settings.opacity = 0.1
+        compare(settings.opacity, 0.3)
+        compare(item(view, "style:Light").Accessible.name, "Light")
+    }
+
+    function test_footer() {
+        const view = makeFloating()
+        mouseClick(item(view, "dockBackButton"))
+        compare(actions.calls, ["dockBack()"])
+        compare(item(view, "dockBackButton").Accessible.name, "Dock back to menubar")
+        compare(item(view, "closeButton").Accessible.name, "Close window")
+        compare(findChild(view, "detachButton"), null)
+        compare(findChild(view, "quitButton"), null)
+    }
+
+    function test_searchPlaceholder() {
+        const view = makeFloating()
+        fixture.setConnected(true)
+        fixture.post({ id: "a", appName: "Mail" })
+        fixture.post({ id: "b", appName: "Mail" })
+        compare(item(view, "searchField").placeholderText, "Search notifications...")
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the Pelorn.Views.Testing types (FakeActions, StoreFixture) once per process.
+void registerViewTestingTypes();

@@ -1,0 +1,93 @@
+#include "FakeActions.h"
+#include "StoreFixture.h"
+
+#include "views/ViewHost.h"
+#include "views/WindowSettings.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestViewHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(".*"));
+    }
+
+    void contentFillsTheWindowAndFollowsIt_data()
+    {
+        QTest::addColumn<ViewHost::Content>("content");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("panel") << ViewHost::Content::panel
+                               << QVariantMap{{"replyNotificationId", "n7"}}
+                               << "replyNotificationId" << "n7";
+        QTest::newRow("floating") << ViewHost::Content::floating
+                                  << QVariantMap{{"openGroupKey", "com.mail"}}
+                                  << "openGroupKey" << "com.mail";
+        QTest::newRow("about") << ViewHost::Content::about
+                               << QVariantMap{{"version", "1.4"}, {"build", "27"}}
+                               << "build" << "27";
+    }
+
+    void contentFillsTheWindowAndFollowsIt()
+    {
+        QFETCH(ViewHost::Content, content);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, property);
+        QFETCH(QString, expected);
+
+        StoreFixture fixture;
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        QCOMPARE(host.engine(), nullptr);
+
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *item = host.createContent(content, &window, properties);
+        QVERIFY(item);
+        QCOMPARE(item->parentItem(), window.contentItem());
+        QCOMPARE(item->size(), QSizeF(380, 460));
+        QCOMPARE(item->property(property.toLatin1()).toString(), expected);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(500, 600);
+        QTRY_COMPARE(item->size(), QSizeF(500, 600));
+
+        // A second window shares the engine.
+        QQmlEngine *engine = host.engine();
+        QVERIFY(engine);
+        QQuickWindow second;
+        QVERIFY(host.createContent(content, &second));
+        QCOMPARE(host.engine(), engine);
+    }
+
+    void panelReadsTheStore()
+    {
+        StoreFixture fixture;
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *item = host.createContent(ViewHost::Content::panel, &window);
+        QVERIFY(item);
+        QCOMPARE(item->property("store").value<QObject *>(), fixture.store());
+        auto *status = item->findChild<QQuickItem *>("statusText");
+        QVERIFY(status);
+        QCOMPARE(status->property("text").toString(), "Offline");
+        fixture.setConnected(true);
+        QCOMPARE(status->property("text").toString(), "Connected");
+    }
+};
+
+QTEST_MAIN(TestViewHost)
+#include "tst_viewhost.moc"
