@@ -370,26 +370,37 @@ Item {
                     root.forceActiveFocus()
                 }
             }
-            Button {
+            AbstractButton {
                 id: sendButton
 
                 objectName: "sendButton"
                 enabled: root.trimmedReply.length > 0
-                highlighted: true
                 text: "Send"
-                display: AbstractButton.IconOnly
-                padding: 4
-                leftPadding: 8
-                rightPadding: 8
+                focusPolicy: Qt.StrongFocus
+                hoverEnabled: true
+                implicitWidth: 34
+                implicitHeight: 24
+                Accessible.role: Accessible.Button
                 Accessible.name: "Send"
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: "Send"
-                contentItem: Icon {
-                    name: "paperplane.fill"
-                    size: 12
-                    color: sendButton.enabled ? Theme.palette.highlightedText
-                                              : Theme.alpha(Theme.secondary, 0.6)
+                Keys.onReturnPressed: root.sendReply()
+                background: Rectangle {
+                    radius: 6
+                    color: sendButton.enabled
+                           ? (sendButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
+                           : Theme.alpha(Theme.primary, 0.1)
+                    border.width: sendButton.visualFocus ? 2 : 0
+                    border.color: Theme.alpha("white", 0.7)
+                }
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "paperplane.fill"
+                        size: 12
+                        color: sendButton.enabled ? "white" : Theme.alpha(Theme.secondary, 0.7)
+                    }
                 }
                 onClicked: root.sendReply()
             }

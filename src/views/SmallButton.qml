@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pelorn.Views
 
-// A small bordered button with a symbol and a label.
-Button {
+// A small bordered button with a symbol and a label, drawn from the palette.
+AbstractButton {
     id: root
 
     property string symbol
@@ -15,8 +15,20 @@ Button {
     font.pixelSize: 11
     font.weight: Font.Medium
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
     Accessible.name: text
+    Keys.onReturnPressed: clicked()
 
+    background: Rectangle {
+        implicitHeight: 22
+        radius: 5
+        color: root.down ? Theme.alpha(Theme.primary, 0.16)
+                         : root.hovered ? Theme.alpha(Theme.primary, 0.1)
+                                        : Theme.alpha(Theme.controlBackground, 0.9)
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? Theme.accent : Theme.alpha(Theme.primary, 0.18)
+    }
     contentItem: RowLayout {
         spacing: 4
 
