@@ -656,7 +656,7 @@ void TestTrayShell::viewActionsReachTheHandlers()
     actions->executeAction("gone", "like", QString());
     QCOMPARE(log.linesStartingWith("Executing action: "),
              (QStringList{"Executing action: Like on notification: n1, reply: none",
-                          "Executing action: Reply on notification: n1, reply: Yes"}));
+                          "Executing action: Reply on notification: n1, reply: 3 characters"}));
 
     actions->togglePin("n1");
     QVERIFY(shell.store().pinnedIds().contains("n1"));
