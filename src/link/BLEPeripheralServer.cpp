@@ -4,6 +4,7 @@
 #include "DeviceIdentifier.h"
 #include "MessageDispatcher.h"
 
+#include "platform/HandOff.h"
 #include "platform/BluezPeripheralManager.h"
 
 #include <QStringDecoder>
@@ -84,10 +85,11 @@ void BLEPeripheralServer::startPeripheral(std::shared_ptr<const MessageDispatche
     const QString deviceIdentifier = DeviceIdentifier::read(m_preferences);
     QMetaObject::invokeMethod(
         m_worker,
-        [worker = m_worker, dispatcher = std::move(dispatcher),
-         closeStale = std::move(closeStaleConnections), deviceIdentifier, factory = m_factory] {
+        handedOver([worker = m_worker, dispatcher = std::move(dispatcher),
+                    closeStale = std::move(closeStaleConnections), deviceIdentifier,
+                    factory = m_factory] {
             worker->start(dispatcher, closeStale, deviceIdentifier, factory);
-        },
+        }),
         Qt::QueuedConnection);
 }
 
@@ -101,7 +103,7 @@ bool BLEPeripheralServer::send(const OutgoingMessage &message)
     if (!hasSubscribers())
         return false;
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, message] { worker->send(message); },
+        m_worker, handedOver([worker = m_worker, message] { worker->send(message); }),
         Qt::QueuedConnection);
     return true;
 }

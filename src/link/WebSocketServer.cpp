@@ -3,6 +3,8 @@
 #include "DeviceIdentifier.h"
 #include "WebSocketListener.h"
 
+#include "platform/HandOff.h"
+
 WebSocketServer::WebSocketServer(Preferences &preferences,
                                  std::shared_ptr<MessageDispatcher> dispatcher, QObject *parent)
     : QObject(parent)
@@ -58,7 +60,8 @@ void WebSocketServer::send(const OutgoingMessage &message)
     if (!text || !m_listener)
         return;
     QMetaObject::invokeMethod(
-        m_listener, [listener = m_listener, text = *text] { listener->sendToAll(text); },
+        m_listener,
+        handedOver([listener = m_listener, text = *text] { listener->sendToAll(text); }),
         Qt::QueuedConnection);
 }
 
@@ -83,6 +86,8 @@ void WebSocketServer::closeStaleConnections(double idleThreshold)
         return;
     QMetaObject::invokeMethod(
         m_listener,
-        [listener = m_listener, idleThreshold] { listener->closeStaleConnections(idleThreshold); },
+        handedOver([listener = m_listener, idleThreshold] {
+            listener->closeStaleConnections(idleThreshold);
+        }),
         Qt::QueuedConnection);
 }

@@ -22,3 +22,56 @@ inline void handOffAcquire(const void *at)
 inline void handOffRelease(const void *) {}
 inline void handOffAcquire(const void *) {}
 #endif
+
+#include <type_traits>
+#include <utility>
+
+// A function handed to another thread through a queued call: what it captured was made before
+// the hand-off and is used, and destroyed, after it. Wrap the function where it is queued:
+//     QMetaObject::invokeMethod(worker, handedOver([data] { ... }), Qt::QueuedConnection);
+template<typename Function>
+class HandedOver
+{
+public:
+    explicit HandedOver(Function function)
+        : m_function(std::move(function))
+    {
+        handOffRelease(this);
+    }
+    HandedOver(HandedOver &&other)
+        : m_function((handOffAcquire(&other), std::move(other.m_function)))
+    {
+        handOffRelease(this);
+    }
+    HandedOver(const HandedOver &other)
+        : m_function((handOffAcquire(&other), other.m_function))
+    {
+        handOffRelease(this);
+    }
+    HandedOver &operator=(const HandedOver &) = delete;
+    ~HandedOver() { handOffAcquire(this); }
+
+    // Whoever destroys the function afterwards (the queue's thread, or the poster's when the
+    // call finished first) comes after the call too.
+    decltype(auto) operator()()
+    {
+        handOffAcquire(this);
+        const ReleaseOnExit releaseAfterCall{this};
+        return m_function();
+    }
+
+private:
+    struct ReleaseOnExit
+    {
+        const void *at;
+        ~ReleaseOnExit() { handOffRelease(at); }
+    };
+
+    Function m_function;
+};
+
+template<typename Function>
+HandedOver<std::decay_t<Function>> handedOver(Function &&function)
+{
+    return HandedOver<std::decay_t<Function>>(std::forward<Function>(function));
+}

@@ -1,5 +1,7 @@
 #include "FakePeripheralManager.h"
 
+#include "platform/HandOff.h"
+
 #include <QThread>
 
 FakePeripheralManager::FakePeripheralManager(PeripheralManagerDelegate &delegate)
@@ -16,7 +18,8 @@ void FakePeripheralManager::onOwnThread(Function function)
     if (QThread::currentThread() == m_context->thread())
         function();
     else
-        QMetaObject::invokeMethod(m_context.get(), function, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(m_context.get(), handedOver(function),
+                                  Qt::BlockingQueuedConnection);
 }
 
 void FakePeripheralManager::recordCaller()
