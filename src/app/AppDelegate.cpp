@@ -2,6 +2,7 @@
 
 #include "ControlService.h"
 #include "NotificationPopups.h"
+#include "PeerRequestPopups.h"
 #include "ScreenshotSaver.h"
 #include "ShellViewActions.h"
 
@@ -11,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
+#include "store/PeerApprovals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,6 +38,7 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     , m_preferences(preferences)
     , m_services(std::move(services))
     , m_referral(preferences, m_services.openUrl)
+    , m_peerApprovals(std::make_unique<PeerApprovals>(preferences))
 {
     m_findPhoneTimer.setSingleShot(true);
     m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
@@ -57,6 +60,8 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
         };
         m_popups = std::make_unique<NotificationPopups>(*m_services.notifier,
                                                         std::move(handlers));
+        m_peerRequestPopups = std::make_unique<PeerRequestPopups>(
+            *m_services.notifier, *m_peerApprovals, [this] { showPanel(); });
     }
 }
 
@@ -127,16 +132,20 @@ void AppDelegate::applicationDidFinishLaunching()
         m_popups->setStore(m_store.get());
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();
-    if (m_control)
+    if (m_control) {
         m_control->attachStore(m_store.get());
+        m_control->attachPeerApprovals(m_peerApprovals.get());
+    }
 
     setupStatusItem();
     showWelcomeIfFirstLaunch();
 
     if (m_services.makeLinks) {
         m_links = m_services.makeLinks();
-        if (m_links)
+        if (m_links) {
+            m_links->setPeerApprovals(m_peerApprovals.get());
             m_links->start(m_store.get(), this);
+        }
     }
 
     if (m_services.startUpdateChecks)

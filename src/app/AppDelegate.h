@@ -24,7 +24,9 @@
 
 class ControlService;
 class NotificationPopups;
+class PeerRequestPopups;
 class NotificationStore;
+class PeerApprovals;
 class Preferences;
 class QAction;
 class QMenu;
@@ -137,6 +139,9 @@ public:
     NotificationStore *store() const { return m_store.get(); }
     AlertPresenter *alertPresenter() const { return m_services.alerts.get(); }
     PhoneLinks *links() const { return m_links.get(); }
+    // Which devices on the network may be the phone; the views show its pending requests
+    // and tell it when the pairing screen is on screen.
+    PeerApprovals *peerApprovals() const { return m_peerApprovals.get(); }
     // The pairing screen's address and QR code.
     ContentViewModel *contentViewModel() const { return m_contentViewModel.get(); }
 
@@ -195,6 +200,7 @@ private:
     QElapsedTimer m_panelLostFocus;
     std::chrono::milliseconds m_refocusGrace{400};
 
+    std::unique_ptr<PeerApprovals> m_peerApprovals;
     std::unique_ptr<NotificationStore> m_store;
     std::unique_ptr<ContentViewModel> m_contentViewModel;
     std::unique_ptr<PhoneLinks> m_links;
@@ -209,6 +215,8 @@ private:
     std::unique_ptr<ViewHost> m_viewHost;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
+    // The question to the user when a device on the network asks to connect.
+    std::unique_ptr<PeerRequestPopups> m_peerRequestPopups;
 
     // Declared last: it calls into everything above and goes first.
     std::unique_ptr<ControlService> m_control;

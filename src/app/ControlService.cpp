@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 
+#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
 #include <QDBusConnectionInterface>
@@ -78,15 +79,31 @@ void ControlService::attachStore(NotificationStore *store)
     if (!store)
         return;
     m_announced = snapshot();
+    watchProperties(store);
+}
+
+void ControlService::attachPeerApprovals(PeerApprovals *approvals)
+{
+    if (m_approvals)
+        disconnect(m_approvals, nullptr, this, nullptr);
+    m_approvals = approvals;
+    if (!approvals)
+        return;
+    m_announced = snapshot();
+    watchProperties(approvals);
+}
+
+void ControlService::watchProperties(QObject *source)
+{
     // Every published property: one announcement per turn of the event loop, with only the
     // properties whose value really changed.
-    const QMetaObject *meta = store->metaObject();
+    const QMetaObject *meta = source->metaObject();
     const QMetaMethod announce = metaObject()->method(
         metaObject()->indexOfSlot("scheduleAnnounce()"));
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         if (property.hasNotifySignal())
-            connect(store, property.notifySignal(), this, announce);
+            connect(source, property.notifySignal(), this, announce);
     }
 }
 
@@ -244,6 +261,7 @@ QStringList ControlService::blockedApps() const
     return m_store ? m_store->blockedAppList() : QStringList();
 }
 
+<<<<<<< HEAD
 bool ControlService::launchAtLogin() const
 {
     return m_app.isLaunchAtLoginEnabled();
@@ -253,6 +271,46 @@ void ControlService::setLaunchAtLogin(bool enabled)
 {
     m_app.setLaunchAtLogin(enabled);
     scheduleAnnounce();
+=======
+QStringList ControlService::pendingPeers() const
+{
+    return m_approvals ? m_approvals->pendingPeers() : QStringList();
+}
+
+QStringList ControlService::approvedPeers() const
+{
+    return m_approvals ? m_approvals->approvedPeers() : QStringList();
+}
+
+void ControlService::ApprovePeer(const QString &address)
+{
+    if (!m_approvals || !m_approvals->approve(address))
+        replyNoAddress(address);
+}
+
+void ControlService::DenyPeer(const QString &address)
+{
+    if (!m_approvals || !m_approvals->deny(address))
+        replyNoAddress(address);
+}
+
+void ControlService::ForgetPeer(const QString &address)
+{
+    if (m_approvals && m_approvals->forget(address))
+        return;
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("%1 is not an approved address").arg(address));
+    }
+}
+
+void ControlService::replyNoAddress(const QString &address)
+{
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs,
+                       QStringLiteral("%1 is not a network address").arg(address));
+    }
+>>>>>>> main
 }
 
 void ControlService::reportUnsent(bool sent)

@@ -11,6 +11,7 @@
 
 class AppDelegate;
 class NotificationStore;
+class PeerApprovals;
 
 // Pelorn's control interface on the session bus: the store's state as properties (with
 // org.freedesktop.DBus.Properties.PropertiesChanged) and the phone actions as methods. The
@@ -34,7 +35,12 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Screenshots READ screenshots)
     Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
     Q_PROPERTY(QStringList BlockedApps READ blockedApps)
+<<<<<<< HEAD
     Q_PROPERTY(bool LaunchAtLogin READ launchAtLogin WRITE setLaunchAtLogin)
+=======
+    Q_PROPERTY(QStringList PendingPeers READ pendingPeers)
+    Q_PROPERTY(QStringList ApprovedPeers READ approvedPeers)
+>>>>>>> main
 
 public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
@@ -56,6 +62,8 @@ public:
     void release();
     // Follows the store from now on; changed properties are announced on the bus.
     void attachStore(NotificationStore *store);
+    // The same for the devices that wait for approval and the approved ones.
+    void attachPeerApprovals(PeerApprovals *approvals);
 
     bool connected() const;
     QString transport() const;
@@ -72,8 +80,13 @@ public:
     QString screenshots() const;   // JSON array, newest first
     QStringList pinnedIds() const;
     QStringList blockedApps() const;
+<<<<<<< HEAD
     bool launchAtLogin() const;
     void setLaunchAtLogin(bool enabled);
+=======
+    QStringList pendingPeers() const;
+    QStringList approvedPeers() const;
+>>>>>>> main
 
 public slots:
     Q_SCRIPTABLE void Dismiss(const QString &id);
@@ -92,6 +105,12 @@ public slots:
     Q_SCRIPTABLE void CheckForUpdates();
     // A pelorn: link, as a second start of Pelorn hands it over.
     Q_SCRIPTABLE void OpenURL(const QString &url);
+    // The answers to a device that asks to connect, by its address; approving ahead and
+    // denying a device that is not waiting work as well.
+    Q_SCRIPTABLE void ApprovePeer(const QString &address);
+    Q_SCRIPTABLE void DenyPeer(const QString &address);
+    // Drops an approved address; its device asks again next time.
+    Q_SCRIPTABLE void ForgetPeer(const QString &address);
 
 private slots:
     void scheduleAnnounce();
@@ -100,9 +119,12 @@ private:
     void reportUnsent(bool sent);
     QVariantMap snapshot() const;
     void announce();
+    void watchProperties(QObject *source);
+    void replyNoAddress(const QString &address);
 
     AppDelegate &m_app;
     QPointer<NotificationStore> m_store;
+    QPointer<PeerApprovals> m_approvals;
     std::optional<QDBusConnection> m_bus;
     bool m_ownsName = false;
     QVariantMap m_announced;

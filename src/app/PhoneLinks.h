@@ -3,6 +3,7 @@
 #include "link/OutgoingMessage.h"
 
 class NotificationStore;
+class PeerApprovals;
 class WebSocketServerDelegate;
 
 // The two ways to the phone as the application shell sees them: the WebSocket link on the
@@ -15,6 +16,9 @@ public:
     // Main thread, once: creates both links and starts them. `store` and `delegate` are held
     // weakly and must be alive now.
     virtual void start(NotificationStore *store, WebSocketServerDelegate *delegate) = 0;
+    // Before start(): who decides which network connections are the phone (held weakly).
+    // Links that cannot tell connections apart ignore it.
+    virtual void setPeerApprovals(PeerApprovals *approvals) { (void)approvals; }
     // Queues the shutdown of both links (close frames to the phone); returns at once.
     virtual void stop() = 0;
 

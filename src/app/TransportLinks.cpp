@@ -23,6 +23,7 @@ void TransportLinks::start(NotificationStore *store, WebSocketServerDelegate *de
     m_dispatcher = std::make_shared<MessageDispatcher>();
     m_dispatcher->setDelegate(delegate);
     m_server = std::make_unique<WebSocketServer>(m_preferences, m_dispatcher);
+    m_server->setPeerApprovals(m_approvals);
     // Phones on the network find this computer through DNS-SD.
     m_server->setAnnouncerFactory([] { return createAvahiServiceAnnouncer(); });
     if (m_serverSetup)

@@ -8,6 +8,7 @@
 #include <memory>
 
 class MessageDispatcher;
+class PeerApprovals;
 class Preferences;
 class WebSocketServer;
 
@@ -31,6 +32,7 @@ public:
     }
 
     void start(NotificationStore *store, WebSocketServerDelegate *delegate) override;
+    void setPeerApprovals(PeerApprovals *approvals) override { m_approvals = approvals; }
     void stop() override;
     bool hasWebSocketConnection() const override;
     bool hasBluetooth() const override;
@@ -44,6 +46,7 @@ private:
     Preferences &m_preferences;
     std::function<void(WebSocketServer &)> m_serverSetup;
     BLEPeripheralServer::PeripheralManagerFactory m_peripheralFactory;
+    PeerApprovals *m_approvals = nullptr;
     // Both links hand their messages to this one dispatch.
     std::shared_ptr<MessageDispatcher> m_dispatcher;
     std::unique_ptr<WebSocketServer> m_server;

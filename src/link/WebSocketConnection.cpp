@@ -24,7 +24,28 @@ void WebSocketConnection::sendText(const QString &text)
     m_socket->sendTextMessage(text);
 }
 
-void WebSocketConnection::close()
+void WebSocketConnection::close(QWebSocketProtocol::CloseCode code, const QString &reason)
 {
-    m_socket->close();
+    m_socket->close(code, reason);
+}
+
+bool WebSocketConnection::hold(const QByteArray &utf8)
+{
+    if (utf8.size() > maxHeldBytes)
+        return true;
+    m_held.push_back(utf8);
+    m_heldBytes += utf8.size();
+    bool dropped = false;
+    while (qsizetype(m_held.size()) > maxHeldMessages || m_heldBytes > maxHeldBytes) {
+        m_heldBytes -= m_held.front().size();
+        m_held.pop_front();
+        dropped = true;
+    }
+    return dropped;
+}
+
+std::deque<QByteArray> WebSocketConnection::takeHeld()
+{
+    m_heldBytes = 0;
+    return std::exchange(m_held, {});
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QWebSocketProtocol>
 
 #include <chrono>
 #include <deque>
@@ -18,6 +19,10 @@ class WebSocketConnection : public QObject
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
+    // What a connection keeps while it waits for the user's approval.
+    static constexpr qsizetype maxHeldMessages = 64;
+    static constexpr qsizetype maxHeldBytes = 1024 * 1024;
+
     WebSocketConnection(QWebSocket *socket, TimePoint acceptedAt, QObject *parent = nullptr);
     ~WebSocketConnection() override;
 
@@ -30,6 +35,18 @@ public:
     // nothing about an old connection can ever match a new one.
     bool ended = false;
 
+    // Names the connection to the approvals on the main thread.
+    quint64 id = 0;
+    // The peer's address as the approvals know it.
+    QString address;
+    // Whether it is the phone: only an admitted connection reaches the store, is sent to and
+    // counts for routing.
+    bool admitted = false;
+    // On its way out as not approved: nothing it sends counts any more.
+    bool refused = false;
+    // Whether dropping held messages has been logged.
+    bool heldDropLogged = false;
+
     // A received message: text, or UTF-8 bytes that came as a binary message.
     using Message = std::variant<QString, QByteArray>;
     // Messages waiting to be handled from the event loop, in the order they came.
@@ -38,8 +55,18 @@ public:
     // Sends one text message.
     void sendText(const QString &text);
     // Sends the close frame; the socket goes away once the closing handshake is done.
-    void close();
+    void close(QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal,
+               const QString &reason = {});
+
+    // Keeps one message (UTF-8) until the connection is admitted; beyond the limits the
+    // oldest go. Reports whether anything was dropped, `utf8` included when it alone is over
+    // the byte limit.
+    bool hold(const QByteArray &utf8);
+    // The kept messages in arrival order; none are kept afterwards.
+    std::deque<QByteArray> takeHeld();
 
 private:
     QWebSocket *m_socket;
+    std::deque<QByteArray> m_held;
+    qsizetype m_heldBytes = 0;
 };

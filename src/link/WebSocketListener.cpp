@@ -1,12 +1,15 @@
 #include "WebSocketListener.h"
 
 #include "HandshakeGate.h"
+#include "IncomingMessage.h"
 #include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/ServiceAnnouncer.h"
 #include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
 
 #include <QPointer>
 #include <QSslConfiguration>
@@ -174,8 +177,11 @@ void WebSocketListener::accept(QWebSocket *socket)
     socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
+    connection->id = ++m_lastId;
+    const QString peer = socket->peerAddress().toString();
+    connection->address = PeerApprovals::normalizedAddress(peer).value_or(peer);
+    connection->admitted = !m_gated;
     m_connections.append(connection);
-    m_counters.connections = int(m_connections.size());
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) {
@@ -199,7 +205,14 @@ void WebSocketListener::accept(QWebSocket *socket)
             [this, connection] { onDisconnected(connection); });
 
     Log::write(QStringLiteral("Connection ready, starting to receive messages"));
-    setWebSocketConnected(true);
+    if (connection->admitted) {
+        updateAdmittedCount();
+    } else {
+        // Until the verdict comes back it may only ping; it counts for nothing.
+        tellApprovals([id = connection->id, address = connection->address](PeerApprovals &a) {
+            a.connectionOpened(id, address);
+        });
+    }
 
     // The peer may have gone between the upgrade and now, before anyone listened.
     if (socket->state() != QAbstractSocket::ConnectedState) {
@@ -255,12 +268,93 @@ void WebSocketListener::receiveWaiting(WebSocketConnection *connection)
 void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8)
 {
     Log::write(QStringLiteral("Received message: ") + Log::peerUtf8(utf8));
+    if (connection->refused)
+        return;
+    if (!connection->admitted) {
+        holdOrAnswer(connection, std::move(utf8));
+        return;
+    }
+    dispatch(connection, std::move(utf8));
+}
+
+void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8)
+{
     const QPointer<WebSocketConnection> origin(connection);
     m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
         const std::optional<QString> encoded = message.encode();
         if (origin && encoded)
             origin->sendText(*encoded);
     });
+}
+
+void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray utf8)
+{
+    // A waiting phone must not give up: its pings are answered as always. Anything larger
+    // than what may be kept cannot be a ping and is not decoded at all.
+    if (utf8.size() <= WebSocketConnection::maxHeldBytes) {
+        const std::optional<IncomingMessage> message = IncomingMessage::decode(utf8);
+        if (message && message->type == QLatin1String("ping")) {
+            dispatch(connection, std::move(utf8));
+            return;
+        }
+    }
+    if (connection->hold(utf8) && !connection->heldDropLogged) {
+        // Once per connection: a flood must not flood the log as well.
+        connection->heldDropLogged = true;
+        Log::write(QStringLiteral("Messages from ") + connection->address
+                   + QStringLiteral(" are dropped while it waits for approval: more than %1 "
+                                    "messages or %2 bytes")
+                         .arg(WebSocketConnection::maxHeldMessages)
+                         .arg(WebSocketConnection::maxHeldBytes));
+    }
+}
+
+void WebSocketListener::setPeerApprovals(PeerApprovals *approvals)
+{
+    m_approvals = approvals;
+    m_gated = approvals != nullptr;
+}
+
+void WebSocketListener::admit(const QList<quint64> &ids)
+{
+    for (quint64 id : ids) {
+        // It went just before it was admitted: what it said still counts; no one is left to
+        // answer a ping.
+        if (const auto departed = m_departed.find(id); departed != m_departed.end()) {
+            for (QByteArray &utf8 : std::exchange(departed.value(), {}))
+                dispatch(nullptr, std::move(utf8));
+            m_departed.erase(departed);
+        }
+    }
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (connection->admitted || connection->refused || !ids.contains(connection->id))
+            continue;
+        connection->admitted = true;
+        Log::write(QStringLiteral("Connection from ") + connection->address
+                   + QStringLiteral(" admitted"));
+        updateAdmittedCount();
+        // What it sent while it waited takes effect now, in the order it was sent.
+        for (QByteArray &utf8 : connection->takeHeld())
+            dispatch(connection, std::move(utf8));
+    }
+}
+
+void WebSocketListener::refuseConnections(const QList<quint64> &ids)
+{
+    for (quint64 id : ids)
+        m_departed.remove(id);
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (!ids.contains(connection->id) || connection->refused)
+            continue;
+        connection->admitted = false;
+        connection->refused = true;
+        connection->takeHeld();
+        Log::write(QStringLiteral("Closing the connection from ") + connection->address
+                   + QStringLiteral(": not approved"));
+        connection->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("Not approved on this computer"));
+    }
+    updateAdmittedCount();
 }
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
@@ -297,16 +391,44 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
 
 void WebSocketListener::removeConnection(WebSocketConnection *connection)
 {
-    m_connections.removeAll(connection);
-    m_counters.connections = int(m_connections.size());
-    if (m_connections.isEmpty())
-        setWebSocketConnected(false);
+    if (m_connections.removeAll(connection) > 0 && m_gated) {
+        if (!connection->admitted && !connection->refused) {
+            // The verdict may be on its way already; until it is here, keep what it said.
+            std::deque<QByteArray> held = connection->takeHeld();
+            if (!held.empty())
+                m_departed.insert(connection->id, std::move(held));
+        }
+        tellApprovals([id = connection->id](PeerApprovals &a) { a.connectionClosed(id); });
+    }
+    updateAdmittedCount();
+}
+
+void WebSocketListener::updateAdmittedCount()
+{
+    const auto count = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                     [](const WebSocketConnection *c) { return c->admitted; });
+    m_counters.connections = int(count);
+    if ((count > 0) != m_anyAdmitted) {
+        m_anyAdmitted = count > 0;
+        setWebSocketConnected(m_anyAdmitted);
+    }
+}
+
+void WebSocketListener::tellApprovals(std::function<void(PeerApprovals &)> call) const
+{
+    onMainThread([approvals = m_approvals, call = std::move(call)] {
+        if (approvals)
+            call(*approvals);
+    });
 }
 
 void WebSocketListener::sendToAll(const QString &text)
 {
-    for (WebSocketConnection *connection : std::as_const(m_connections))
-        connection->sendText(text);
+    // A device that waits for approval is told nothing.
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (connection->admitted)
+            connection->sendText(text);
+    }
 }
 
 void WebSocketListener::closeStaleConnections(double idleThreshold)
@@ -338,8 +460,13 @@ void WebSocketListener::stop()
     // The close frames leave as the event loop runs; the list is empty at once.
     const QList<WebSocketConnection *> closing = std::exchange(m_connections, {});
     m_counters.connections = 0;
-    for (WebSocketConnection *connection : closing)
+    m_anyAdmitted = false;
+    m_departed.clear();
+    for (WebSocketConnection *connection : closing) {
         connection->close();
+        if (m_gated)
+            tellApprovals([id = connection->id](PeerApprovals &a) { a.connectionClosed(id); });
+    }
     setServerListening(false);
     setWebSocketConnected(false);
 }

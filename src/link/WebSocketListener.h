@@ -3,14 +3,20 @@
 #include "WebSocketConnection.h"
 #include "WebSocketOptions.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class HandshakeGate;
 class MessageDispatcher;
+class PeerApprovals;
 class QWebSocket;
 class QWebSocketServer;
 class ServiceAnnouncer;
@@ -35,10 +41,17 @@ public:
                       WebSocketServerCounters &counters);
     ~WebSocketListener() override;
 
+    // Main thread, before the listener moves to its thread. Without approvals every
+    // connection is the phone at once; with them a connection waits for their verdict.
+    void setPeerApprovals(PeerApprovals *approvals);
+
     void start();
     void stop();
     void sendToAll(const QString &text);
     void closeStaleConnections(double idleThreshold);
+    // The approvals' verdicts: these connections are the phone / are closed (policy).
+    void admit(const QList<quint64> &ids);
+    void refuseConnections(const QList<quint64> &ids);
 
 private:
     void accept(QWebSocket *socket);
@@ -46,6 +59,13 @@ private:
     void arrived(WebSocketConnection *connection, WebSocketConnection::Message message);
     void receiveWaiting(WebSocketConnection *connection);
     void receive(WebSocketConnection *connection, QByteArray utf8);
+    void dispatch(WebSocketConnection *connection, QByteArray utf8);
+    // A message from a connection that is not admitted yet: a ping is answered, anything
+    // else is kept for later.
+    void holdOrAnswer(WebSocketConnection *connection, QByteArray utf8);
+    // Publishes the number of admitted connections and the store's WebSocket flag.
+    void updateAdmittedCount();
+    void tellApprovals(std::function<void(PeerApprovals &)> call) const;
     void onFailed(WebSocketConnection *connection);
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
@@ -61,4 +81,11 @@ private:
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
+    // Only dereferenced on the main thread.
+    QPointer<PeerApprovals> m_approvals;
+    bool m_gated = false;
+    // What connections that went before their verdict had sent, until the verdict comes.
+    QHash<quint64, std::deque<QByteArray>> m_departed;
+    quint64 m_lastId = 0;
+    bool m_anyAdmitted = false;
 };

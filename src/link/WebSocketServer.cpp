@@ -4,6 +4,7 @@
 #include "WebSocketListener.h"
 
 #include "platform/HandOff.h"
+#include "store/PeerApprovals.h"
 
 WebSocketServer::WebSocketServer(Preferences &preferences,
                                  std::shared_ptr<MessageDispatcher> dispatcher, QObject *parent)
@@ -40,7 +41,14 @@ void WebSocketServer::start(NotificationStore *store)
     config.handshakeTimeout = m_handshakeTimeout;
 
     m_listener = new WebSocketListener(std::move(config), m_dispatcher, *m_counters);
+    m_listener->setPeerApprovals(m_approvals);
     m_listener->moveToThread(&m_thread);
+    if (m_approvals) {
+        // Queued: the verdicts are carried out on the server's thread.
+        connect(m_approvals, &PeerApprovals::admitted, m_listener, &WebSocketListener::admit);
+        connect(m_approvals, &PeerApprovals::refused, m_listener,
+                &WebSocketListener::refuseConnections);
+    }
     connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("com.pelorn.websocket"));
     m_thread.start();
@@ -63,6 +71,11 @@ void WebSocketServer::send(const OutgoingMessage &message)
         m_listener,
         handedOver([listener = m_listener, text = *text] { listener->sendToAll(text); }),
         Qt::QueuedConnection);
+}
+
+void WebSocketServer::setPeerApprovals(PeerApprovals *approvals)
+{
+    m_approvals = approvals;
 }
 
 bool WebSocketServer::hasConnections() const

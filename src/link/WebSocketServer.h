@@ -5,12 +5,14 @@
 #include "WebSocketOptions.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 
 #include <chrono>
 #include <memory>
 
 class NotificationStore;
+class PeerApprovals;
 class Preferences;
 class WebSocketListener;
 struct WebSocketServerCounters;
@@ -56,7 +58,8 @@ public:
     void stop();
     // Main thread: sends to every open connection.
     void send(const OutgoingMessage &message);
-    // Whether at least one phone is connected; safe from any thread.
+    // Whether at least one phone is connected (a connection waiting for approval is not);
+    // safe from any thread.
     bool hasConnections() const;
     // Safe from any thread.
     int connectionCount() const;
@@ -65,6 +68,10 @@ public:
     // Main thread: closes connections idle for longer than `idleThreshold` seconds; returns
     // at once.
     void closeStaleConnections(double idleThreshold);
+
+    // Before start(), main thread, held weakly: who decides which connections are the phone.
+    // Without it every connection is.
+    void setPeerApprovals(PeerApprovals *approvals);
 
     // Where the messages of this link go (store and delegate are set there).
     MessageDispatcher &dispatcher() const { return *m_dispatcher; }
@@ -82,4 +89,5 @@ private:
     WebSocketListener *m_listener = nullptr;
     std::unique_ptr<WebSocketServerCounters> m_counters;
     std::shared_ptr<MessageDispatcher> m_dispatcher;
+    QPointer<PeerApprovals> m_approvals;
 };

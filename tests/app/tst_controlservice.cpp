@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
 #include "app/ReferralSharing.h"
+#include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
 #include <QDBusMessage>
@@ -75,6 +76,9 @@ private slots:
     void changeSignalCarriesOnlyChangedProperties();
     void batteryLevelKeepsEveryBit();
     void notificationsAndScreenshotsAsJson();
+    void devicesAskingToConnect();
+    void peerMethodsRefuseWhatIsNoAddress_data();
+    void peerMethodsRefuseWhatIsNoAddress();
 
 private:
     QDBusMessage call(const QString &method, const QVariantList &arguments = {});
@@ -372,6 +376,61 @@ void TestControlService::notificationsAndScreenshotsAsJson()
     QCOMPARE(text(shots[0]["fileName"]), "shot.png");
     QCOMPARE(text(shots[0]["filePath"]), "/home/u/Pictures/Pelorn/shot.png");
     QVERIFY(shots[0]["timestamp"].get<double>() > 0);
+}
+
+
+void TestControlService::devicesAskingToConnect()
+{
+    // The link reports a device it holds back, as it does from its own thread.
+    PeerApprovals &approvals = *m_app->peerApprovals();
+    QList<quint64> admitted;
+    QList<quint64> refused;
+    connect(&approvals, &PeerApprovals::admitted, this,
+            [&](const QList<quint64> &ids) { admitted += ids; });
+    connect(&approvals, &PeerApprovals::refused, this,
+            [&](const QList<quint64> &ids) { refused += ids; });
+    approvals.connectionOpened(1, "192.168.1.20");
+    approvals.connectionOpened(2, "192.168.1.30");
+
+    QCOMPARE(property("PendingPeers").toStringList(),
+             QStringList({"192.168.1.20", "192.168.1.30"}));
+    QTRY_VERIFY(!m_changes.isEmpty());
+    QCOMPARE(m_changes.last().value("PendingPeers").toStringList(),
+             QStringList({"192.168.1.20", "192.168.1.30"}));
+
+    QCOMPARE(call("ApprovePeer", {"192.168.1.20"}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(call("DenyPeer", {"192.168.1.30"}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(admitted, QList<quint64>{1});
+    QCOMPARE(refused, QList<quint64>{2});
+    QCOMPARE(property("PendingPeers").toStringList(), QStringList{});
+    QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{"192.168.1.20"});
+    QTRY_VERIFY(std::any_of(m_changes.cbegin(), m_changes.cend(), [](const QVariantMap &c) {
+        return c.value("ApprovedPeers").toStringList() == QStringList{"192.168.1.20"};
+    }));
+
+    QCOMPARE(call("ForgetPeer", {"192.168.1.20"}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});
+    // Forgetting disconnects it.
+    QCOMPARE(refused, QList<quint64>({2, 1}));
+}
+
+void TestControlService::peerMethodsRefuseWhatIsNoAddress_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("approve a name") << "ApprovePeer" << "phone.local";
+    QTest::newRow("deny nothing") << "DenyPeer" << "";
+    QTest::newRow("forget a stranger") << "ForgetPeer" << "192.168.1.99";
+}
+
+void TestControlService::peerMethodsRefuseWhatIsNoAddress()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, argument);
+    const QDBusMessage reply = call(method, {argument});
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});
 }
 
 QTEST_MAIN(TestControlService)

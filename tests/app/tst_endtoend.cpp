@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
 #include "app/TransportLinks.h"
+#include "store/PeerApprovals.h"
 #include "link/WebSocketServer.h"
 #include "platform/DBusSystemNotifier.h"
 #include "store/NotificationStore.h"
@@ -94,6 +95,7 @@ private slots:
     void routing();
     void findPhoneEndsSilently();
     void screenshotIsSavedAndListed();
+    void strangerWaitsUntilApprovedOnTheBus();
 
 private:
     QDBusMessage call(const QString &method, const QVariantList &arguments = {});
@@ -129,6 +131,8 @@ void TestEndToEnd::init()
     FakeNotificationServer(m_bus->connect(clientConnection)).clearCalls();
     m_preferences = std::make_unique<MemoryPreferences>();
     m_preferences->setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    // The phone of these cases is trusted; the case about approval turns it back on.
+    m_preferences->setBoolean(PeerApprovals::requireApprovalKey, false);
     m_stack = nullptr;
 
     AppServices services;
@@ -351,6 +355,40 @@ void TestEndToEnd::screenshotIsSavedAndListed()
     QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), original.readAll());
     QVERIFY(property("Screenshots").toString().contains("phone-shot.png"));
+}
+
+void TestEndToEnd::strangerWaitsUntilApprovedOnTheBus()
+{
+    m_app->peerApprovals()->setRequireApproval(true);
+    stack().simulateSubscribe(central, rx);
+
+    PhoneSimulator phone(port());
+    QVERIFY(phone.connect());
+    phone.send(posted("w1", "Ann", "Let me in"));
+    QTRY_COMPARE(property("PendingPeers").toStringList(), QStringList{"127.0.0.1"});
+    // Pings are answered while it waits.
+    phone.send({{"type", "ping"}});
+    QVERIFY(phone.waitForReceived(1));
+    QCOMPARE(text(phone.received()), text({{{"type", "pong"}}}));
+
+    // A waiting device does not take the phone's traffic away from Bluetooth.
+    QVERIFY(!m_links->hasWebSocketConnection());
+    call("FindPhone");
+    QTRY_COMPARE(bluetoothTexts(stack().sentValues()), QStringList{R"({"type":"find_phone"})"});
+    QVERIFY(!storeHas("w1"));
+    QCOMPARE(property("Connected").toBool(), true);
+    QCOMPARE(property("Transport").toString(), "bluetooth");
+
+    QCOMPARE(call("ApprovePeer", {"127.0.0.1"}).type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(storeHas("w1"));
+    QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{"127.0.0.1"});
+    QCOMPARE(property("PendingPeers").toStringList(), QStringList{});
+    QTRY_VERIFY(m_links->hasWebSocketConnection());
+    call("StopFindPhone");
+    QCOMPARE(text(receivedBeforeMarker(phone)),
+             text({{{"type", "pong"}}, {{"type", "stop_find_phone"}}}));
+    stack().settle();
+    QCOMPARE(bluetoothTexts(stack().sentValues()), QStringList{R"({"type":"find_phone"})"});
 }
 
 QTEST_MAIN(TestEndToEnd)
