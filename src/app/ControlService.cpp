@@ -261,7 +261,6 @@ QStringList ControlService::blockedApps() const
     return m_store ? m_store->blockedAppList() : QStringList();
 }
 
-<<<<<<< HEAD
 bool ControlService::launchAtLogin() const
 {
     return m_app.isLaunchAtLoginEnabled();
@@ -271,7 +270,8 @@ void ControlService::setLaunchAtLogin(bool enabled)
 {
     m_app.setLaunchAtLogin(enabled);
     scheduleAnnounce();
-=======
+}
+
 QStringList ControlService::pendingPeers() const
 {
     return m_approvals ? m_approvals->pendingPeers() : QStringList();
@@ -310,7 +310,6 @@ void ControlService::replyNoAddress(const QString &address)
         sendErrorReply(QDBusError::InvalidArgs,
                        QStringLiteral("%1 is not a network address").arg(address));
     }
->>>>>>> main
 }
 
 void ControlService::reportUnsent(bool sent)

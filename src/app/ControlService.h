@@ -35,12 +35,9 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Screenshots READ screenshots)
     Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
     Q_PROPERTY(QStringList BlockedApps READ blockedApps)
-<<<<<<< HEAD
     Q_PROPERTY(bool LaunchAtLogin READ launchAtLogin WRITE setLaunchAtLogin)
-=======
     Q_PROPERTY(QStringList PendingPeers READ pendingPeers)
     Q_PROPERTY(QStringList ApprovedPeers READ approvedPeers)
->>>>>>> main
 
 public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
@@ -80,13 +77,10 @@ public:
     QString screenshots() const;   // JSON array, newest first
     QStringList pinnedIds() const;
     QStringList blockedApps() const;
-<<<<<<< HEAD
     bool launchAtLogin() const;
     void setLaunchAtLogin(bool enabled);
-=======
     QStringList pendingPeers() const;
     QStringList approvedPeers() const;
->>>>>>> main
 
 public slots:
     Q_SCRIPTABLE void Dismiss(const QString &id);
