@@ -4,7 +4,10 @@ BUILD_RELEASE ?= build/release
 SANITIZE      ?= ON
 JOBS          ?= $(shell nproc)
 
-.PHONY: run test deps build-test build-release bench gallery fuzz tsan soak clean
+PREFIX        ?= /usr/local
+
+.PHONY: run test deps build-test build-release bench gallery fuzz tsan soak clean install \
+	package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +19,14 @@ build-release: deps
 
 run: build-release
 	@$(BUILD_RELEASE)/src/pelorn
+
+# Installs under PREFIX (and DESTDIR, when set, as staging root).
+install: build-release
+	@cmake --install $(BUILD_RELEASE) --prefix $(PREFIX)
+
+# A Debian package of the release build, in build/release.
+package: build-release
+	@cd $(BUILD_RELEASE) && cpack -G DEB
 
 build-test: deps
 	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -15,12 +15,15 @@ PACKAGES=(
     # the views' icon set (Material Icons, Apache-2.0), found by fontconfig as "Material Icons"
     fonts-material-design-icons-iconfont
     libqt6svg6 qt6-qpa-plugins
-    libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev
+    libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime
     openssl dbus dbus-daemon
     # test tools
     python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
+    xvfb desktop-file-utils appstream
+    # packaging (dpkg-shlibdeps)
+    dpkg-dev
 )
 
 # Long-run targets (fuzzing) name the extra packages they need.

@@ -4,15 +4,19 @@
 #include "NotificationPopups.h"
 #include "PeerRequestPopups.h"
 #include "ScreenshotSaver.h"
+#include "ShellViewActions.h"
 
 #include "link/OutgoingMessage.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
 #include "store/NotificationStore.h"
+#include "views/ViewHost.h"
 #include "store/PeerApprovals.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QMenu>
 #include <QUrl>
 
 namespace {
@@ -39,6 +43,9 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_findPhoneTimer.setSingleShot(true);
     m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
     connect(&m_findPhoneTimer, &QTimer::timeout, this, &AppDelegate::onFindPhoneTimeout);
+    m_ringAnimationTimer.setInterval(defaultRingAnimationInterval);
+    connect(&m_ringAnimationTimer, &QTimer::timeout, this, &AppDelegate::onRingAnimationTick);
+    m_viewActions = std::make_unique<ShellViewActions>(*this);
 
     if (m_services.notifier) {
         // The popups' buttons run the panel's own handlers: one way to the phone.
@@ -58,7 +65,18 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     }
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The windows hold views that call back into the delegate.
+    for (QQuickWindow *window : {m_menuPanel.data(), m_floatingWindow.data()}) {
+        if (window) {
+            disconnect(window, nullptr, this, nullptr);
+            delete window;
+        }
+    }
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
 
 Alert AppDelegate::welcomeAlert()
 {
@@ -322,11 +340,6 @@ void AppDelegate::postSystemNotification(const PhoneNotification &notification)
     });
 }
 
-void AppDelegate::showPanel(const QString &, const QString &)
-{
-    // The panel arrives with the tray icon.
-}
-
 bool AppDelegate::isPelornWindowVisible() const
 {
     return (m_menuPanel && m_menuPanel->isVisible())
@@ -356,46 +369,4 @@ void AppDelegate::showWelcomeIfFirstLaunch()
     m_preferences.setBoolean(hasLaunchedBeforeKey, true);
     if (m_services.alerts)
         m_services.alerts->runModal(welcomeAlert());
-}
-
-void AppDelegate::setupStatusItem()
-{
-    // The tray icon, its menu and the panel are created here once they exist. The
-    // subscriptions below already follow the store; the icon and badge updates are no-ops
-    // until there is a status item.
-    if (!m_store)
-        return;
-    NotificationStore *store = m_store.get();
-    m_cancellables.push_back(connect(store, &NotificationStore::notificationsChanged, this,
-                                     &AppDelegate::updateStatusIcon));
-    const auto unreadCountChanged = [this, store] {
-        const qint64 count = store->unreadCount();
-        onMainThread(this, [this, count] { updateBadge(count); });
-    };
-    m_cancellables.push_back(connect(store, &NotificationStore::unreadCountChanged, this,
-                                     unreadCountChanged));
-    const auto callStateChanged = [this] {
-        onMainThread(this, [this] {
-            updateStatusIcon();
-            if (m_store)
-                updateBadge(m_store->unreadCount());
-        });
-    };
-    m_cancellables.push_back(connect(store, &NotificationStore::incomingCallStateChanged, this,
-                                     callStateChanged));
-
-    // Each subscription starts with the current value.
-    updateStatusIcon();
-    unreadCountChanged();
-    callStateChanged();
-}
-
-void AppDelegate::updateStatusIcon()
-{
-    // Without a status item there is nothing to draw.
-}
-
-void AppDelegate::updateBadge(qint64)
-{
-    // Without a status item there is no badge.
 }

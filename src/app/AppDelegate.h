@@ -2,15 +2,20 @@
 
 #include "AppServices.h"
 #include "ReferralSharing.h"
+#include "StatusIconPainter.h"
+
+#include "views/WindowSettings.h"
 
 #include "link/WebSocketServerDelegate.h"
 #include "store/NotificationAction.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QRect>
 #include <QTimer>
-#include <QWindow>
 
 #include <chrono>
 #include <memory>
@@ -23,6 +28,12 @@ class PeerRequestPopups;
 class NotificationStore;
 class PeerApprovals;
 class Preferences;
+class QAction;
+class QMenu;
+class ShellViewActions;
+class StatusItem;
+class ViewActions;
+class ViewHost;
 struct OutgoingMessage;
 struct PhoneNotification;
 
@@ -39,6 +50,8 @@ public:
         QStringLiteral("com.pelorn.hasLaunchedBefore");
     static constexpr std::chrono::milliseconds defaultFindPhoneTimeout{30'000};
     static constexpr std::chrono::milliseconds defaultTerminationWait{500};
+    static constexpr std::chrono::milliseconds defaultRingAnimationInterval{250};
+    static inline const QString supportAddress = QStringLiteral("support@pelorn.app");
 
     // `preferences` must outlive the delegate.
     AppDelegate(Preferences &preferences, AppServices services, QObject *parent = nullptr);
@@ -82,6 +95,36 @@ public:
     // Opens the panel by the tray icon; a non-empty `openGroupKey` starts that group open,
     // a non-empty `replyNotificationId` starts that row with its reply field focused.
     void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
+    void closePanel();
+    // A click on the tray icon: brings the floating window forward, or opens or closes the
+    // panel.
+    void togglePanel();
+    void detachToFloatingWindow();
+    void dockBack();
+    // The floating window's look.
+    WindowSettings &windowSettings() { return m_windowSettings; }
+    QQuickWindow *menuPanel() const { return m_menuPanel; }
+    QQuickWindow *floatingWindow() const { return m_floatingWindow; }
+
+    // The tray menu's entries.
+    void contactSupport();
+    void showAbout();
+    void toggleLaunchAtLogin();
+    // Ends Pelorn through its termination sequence.
+    void quitApp();
+    bool isLaunchAtLoginEnabled() const;
+    // Enables or disables launch at login unless it already is so.
+    void setLaunchAtLogin(bool enabled);
+    QMenu *statusBarMenu() const { return m_statusBarMenu.get(); }
+
+    // Desktop services for the views. Only web and mail addresses open: a notification's
+    // address comes from the phone and must not start arbitrary handlers.
+    void openExternalUrl(const QString &url);
+    void showInFileManager(const QString &filePath);
+    void openFolder(const QString &folderPath);
+    ViewActions *viewActions() const;
+
+    static Alert supportAlert();
     // A pelorn: link; only pelorn://refer/CODE does something.
     void handleURL(const QString &text);
 
@@ -105,11 +148,32 @@ public:
     // Tests shorten the waits.
     void setFindPhoneTimeout(std::chrono::milliseconds timeout);
     void setTerminationWait(std::chrono::milliseconds wait) { m_terminationWait = wait; }
+    void setRingAnimationInterval(std::chrono::milliseconds interval);
+    // How long after the panel closed for losing the focus a click on the tray icon still
+    // counts as the click that closed it.
+    void setRefocusGrace(std::chrono::milliseconds grace) { m_refocusGrace = grace; }
+    int ringAnimationPhase() const { return m_ringAnimationPhase; }
+    bool isRingAnimationRunning() const { return m_ringAnimationTimer.isActive(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class IconKind { normal, ringing, missed };
+
     void setupStatusItem();
     void updateStatusIcon();
+    void startRingAnimation();
+    void onRingAnimationTick();
     void updateBadge(qint64 unreadCount);
+    void redrawStatusIcon();
+    void updateToolTip();
+    void onStatusItemActivated();
+    void rememberAnchor();
+    void refreshLaunchAtLoginItem();
+    void showSupportAlert();
+    ViewHost *viewHost();
+    QQuickWindow *createMenuPanel(const QVariantMap &initialProperties);
     bool isPelornWindowVisible() const;
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
@@ -120,9 +184,21 @@ private:
     AppServices m_services;
     ReferralSharing m_referral;
 
-    // Filled by the status item and its windows.
-    QPointer<QWindow> m_menuPanel;
-    QPointer<QWindow> m_floatingWindow;
+    // The tray icon and its windows.
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::unique_ptr<QMenu> m_statusBarMenu;
+    QAction *m_launchAtLoginMenuItem = nullptr;
+    QTimer m_ringAnimationTimer;
+    int m_ringAnimationPhase = 0;
+    IconKind m_iconKind = IconKind::normal;
+    StatusIconPainter::Badge m_badge = StatusIconPainter::Badge::none;
+    QPointer<QQuickWindow> m_menuPanel;
+    QPointer<QQuickWindow> m_floatingWindow;
+    WindowSettings m_windowSettings;
+    // Where the last click on the tray icon was; the windows open beside it.
+    std::optional<QRect> m_anchor;
+    QElapsedTimer m_panelLostFocus;
+    std::chrono::milliseconds m_refocusGrace{400};
 
     std::unique_ptr<PeerApprovals> m_peerApprovals;
     std::unique_ptr<NotificationStore> m_store;
@@ -134,6 +210,9 @@ private:
     // The store subscriptions of the status item; they end with the delegate.
     std::vector<QMetaObject::Connection> m_cancellables;
 
+    std::unique_ptr<ShellViewActions> m_viewActions;
+    // Made when a window first needs views: the idle tray icon does without them.
+    std::unique_ptr<ViewHost> m_viewHost;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
     // The question to the user when a device on the network asks to connect.

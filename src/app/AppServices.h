@@ -3,6 +3,9 @@
 #include "platform/AlertPresenter.h"
 #include "PhoneLinks.h"
 
+#include "platform/FileManager.h"
+#include "platform/LaunchAtLogin.h"
+#include "platform/StatusItem.h"
 #include "platform/SystemNotifier.h"
 #include "views/ContentViewModel.h"
 
@@ -26,4 +29,8 @@ struct AppServices
     std::function<void()> checkForUpdates;
     // Opens a web page in the browser.
     std::function<bool(const QUrl &)> openUrl;
+    // Makes the tray icon at launch; without it (no display, no tray) there is none.
+    std::function<std::unique_ptr<StatusItem>()> makeStatusItem;
+    std::unique_ptr<LaunchAtLogin> launchAtLogin;
+    std::unique_ptr<FileManager> fileManager;
 };

@@ -7,9 +7,12 @@
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
 
+#include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
 #include "platform/Log.h"
 #include "platform/SettingsPreferences.h"
+#include "platform/SystemTrayStatusItem.h"
+#include "platform/XdgAutostart.h"
 #include "update/UpdateChecker.h"
 
 #include <QApplication>
@@ -72,6 +75,18 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.startUpdateChecks = [] { UpdateChecker::shared().startPeriodicChecks(); };
     services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    services.launchAtLogin = std::make_unique<XdgAutostart>();
+    services.fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    if (!headless) {
+        services.makeStatusItem = []() -> std::unique_ptr<StatusItem> {
+            if (!SystemTrayStatusItem::isAvailable()) {
+                Log::write(QStringLiteral("No system tray on this desktop: Pelorn runs without "
+                                          "a tray icon; the control interface still works"));
+                return nullptr;
+            }
+            return std::make_unique<SystemTrayStatusItem>();
+        };
+    }
     return services;
 }
 
@@ -82,6 +97,12 @@ int runApplication(int argc, char *argv[])
     // Without a display Pelorn still mirrors, notifies and answers on the bus.
     if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Under Wayland a client may neither place its own windows nor learn where the pointer
+    // is, and the panel needs both: Pelorn runs on XWayland unless told otherwise.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorn"));

@@ -261,6 +261,17 @@ QStringList ControlService::blockedApps() const
     return m_store ? m_store->blockedAppList() : QStringList();
 }
 
+bool ControlService::launchAtLogin() const
+{
+    return m_app.isLaunchAtLoginEnabled();
+}
+
+void ControlService::setLaunchAtLogin(bool enabled)
+{
+    m_app.setLaunchAtLogin(enabled);
+    scheduleAnnounce();
+}
+
 QStringList ControlService::pendingPeers() const
 {
     return m_approvals ? m_approvals->pendingPeers() : QStringList();

@@ -35,6 +35,7 @@ class ControlService : public QObject, protected QDBusContext
     Q_PROPERTY(QString Screenshots READ screenshots)
     Q_PROPERTY(QStringList PinnedIds READ pinnedIds)
     Q_PROPERTY(QStringList BlockedApps READ blockedApps)
+    Q_PROPERTY(bool LaunchAtLogin READ launchAtLogin WRITE setLaunchAtLogin)
     Q_PROPERTY(QStringList PendingPeers READ pendingPeers)
     Q_PROPERTY(QStringList ApprovedPeers READ approvedPeers)
 
@@ -76,6 +77,8 @@ public:
     QString screenshots() const;   // JSON array, newest first
     QStringList pinnedIds() const;
     QStringList blockedApps() const;
+    bool launchAtLogin() const;
+    void setLaunchAtLogin(bool enabled);
     QStringList pendingPeers() const;
     QStringList approvedPeers() const;
 

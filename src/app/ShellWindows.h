@@ -1,0 +1,39 @@
+#pragma once
+
+#include "views/WindowSettings.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QSize>
+
+class QQuickWindow;
+
+// The windows of the shell: the panel under the tray icon, the floating window and the
+// About window. They come empty; the views fill them.
+namespace ShellWindows {
+
+inline constexpr QSize panelSize{380, 460};
+inline constexpr qreal panelCornerRadius = 12;
+inline constexpr QSize floatingSize{400, 480};
+inline constexpr QSize floatingMinimumSize{380, 300};
+inline constexpr QSize floatingMaximumSize{600, 800};
+inline constexpr QSize aboutSize{320, 340};
+
+// Frameless, translucent with rounded corners, above other windows, not in the task bar.
+QQuickWindow *createMenuPanel();
+// Frameless, moved by dragging its background and resized from its edges through the
+// window manager, above other windows, not in the task bar.
+QQuickWindow *createFloatingWindow();
+// Titled "About Pelorn", closable, fixed size, above other windows.
+QQuickWindow *createAboutWindow();
+
+// The floating window's background for a style and opacity, over `system` (the desktop's
+// palette).
+QColor backgroundColour(WindowSettings::Style style, double opacity, const QPalette &system);
+// Gives `window` the style's background, and a dark palette for the dark style (the
+// desktop's palette otherwise).
+void applyWindowStyle(WindowSettings::Style style, double opacity, QQuickWindow *window);
+// Whether `window` shows the dark palette.
+bool hasDarkPalette(const QQuickWindow *window);
+
+} // namespace ShellWindows

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "StatusItem.h"
+
+#include <QSystemTrayIcon>
+
+// The tray icon through Qt: StatusNotifierItem over D-Bus where a tray host is registered,
+// XEmbed otherwise.
+class SystemTrayStatusItem final : public StatusItem
+{
+    Q_OBJECT
+
+public:
+    explicit SystemTrayStatusItem(QObject *parent = nullptr);
+
+    // Whether the desktop shows tray icons at all.
+    static bool isAvailable();
+
+    void setIcon(const QIcon &icon) override;
+    void setToolTip(const QString &text) override;
+    void setContextMenu(QMenu *menu) override;
+    std::optional<QRect> iconGeometry() const override;
+
+private:
+    QSystemTrayIcon m_icon;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+class QWindow;
+
+// What the X11 desktop offers Pelorn's translucent windows; on other platforms (offscreen,
+// Wayland) nothing, and the calls do nothing.
+namespace X11Windows {
+
+// Whether a compositing manager runs, so that translucent pixels blend with what is below.
+bool hasCompositor();
+// Asks the compositor to blur what shows through `window` (KWin and others that read the
+// _KDE_NET_WM_BLUR_BEHIND_REGION property); `enabled` false withdraws the request.
+void requestBlurBehind(QWindow *window, bool enabled);
+
+} // namespace X11Windows

@@ -1,0 +1,227 @@
+#include "app/ShellWindows.h"
+#include "app/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+using WindowPlacement::Edge;
+
+namespace {
+
+// A 1920 × 1080 screen; the available geometry leaves out a 30-pixel panel at `edge`.
+struct Screen
+{
+    QRect geometry;
+    QRect available;
+};
+
+Screen screenWithPanel(Edge edge)
+{
+    const QRect geometry(0, 0, 1920, 1080);
+    switch (edge) {
+    case Edge::top:
+        return {geometry, geometry.adjusted(0, 30, 0, 0)};
+    case Edge::bottom:
+        return {geometry, geometry.adjusted(0, 0, 0, -30)};
+    case Edge::left:
+        return {geometry, geometry.adjusted(30, 0, 0, 0)};
+    case Edge::right:
+        return {geometry, geometry.adjusted(0, 0, -30, 0)};
+    }
+    return {geometry, geometry};
+}
+
+QRect pointer(int x, int y)
+{
+    return {x, y, 1, 1};
+}
+
+} // namespace
+
+class TestShellWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Placement, as pure functions.
+    void panelPosition_data();
+    void panelPosition();
+    void floatingPosition_data();
+    void floatingPosition();
+
+    // The windows themselves.
+    void floatingWindowSizeLimits();
+    void styleBackground_data();
+    void styleBackground();
+    void darkPaletteComesAndGoesWithTheStyle();
+    void panelIsFramelessTranslucentAndOffTheTaskBar();
+};
+
+void TestShellWindows::panelPosition_data()
+{
+    QTest::addColumn<int>("panelEdge");
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QPoint>("expected");
+
+    const QSize p(380, 460);
+    // Top panel: below the pointer, centred on it.
+    QTest::newRow("top, middle") << int(Edge::top) << pointer(1000, 12)
+                                 << QPoint(1000 - p.width() / 2, 30);
+    QTest::newRow("top, near the right edge")
+        << int(Edge::top) << pointer(1905, 12) << QPoint(1920 - 380, 30);
+    QTest::newRow("top, near the left edge") << int(Edge::top) << pointer(8, 12) << QPoint(0, 30);
+    // Bottom panel: above the pointer, never off-screen.
+    QTest::newRow("bottom, middle") << int(Edge::bottom) << pointer(1000, 1065)
+                                    << QPoint(810, 1050 - 460);
+    QTest::newRow("bottom, near the right edge")
+        << int(Edge::bottom) << pointer(1910, 1065) << QPoint(1540, 590);
+    QTest::newRow("bottom, near the left edge")
+        << int(Edge::bottom) << pointer(3, 1065) << QPoint(0, 590);
+    // Side panels: beside the pointer, vertically centred, inside the screen.
+    QTest::newRow("left, middle") << int(Edge::left) << pointer(15, 500) << QPoint(30, 270);
+    QTest::newRow("left, near the bottom")
+        << int(Edge::left) << pointer(15, 1070) << QPoint(30, 1080 - 460);
+    QTest::newRow("right, middle") << int(Edge::right) << pointer(1905, 500)
+                                   << QPoint(1890 - 380, 270);
+    QTest::newRow("right, near the top") << int(Edge::right) << pointer(1905, 5)
+                                         << QPoint(1510, 0);
+    // An icon geometry the host reported (XEmbed): touching the icon, centred on it.
+    QTest::newRow("top, icon geometry") << int(Edge::top) << QRect(1700, 3, 24, 24)
+                                        << QPoint(1711 - 190, 30);
+    QTest::newRow("bottom, icon geometry") << int(Edge::bottom) << QRect(100, 1053, 24, 24)
+                                           << QPoint(0, 590);
+}
+
+void TestShellWindows::panelPosition()
+{
+    QFETCH(int, panelEdge);
+    QFETCH(QRect, anchor);
+    QFETCH(QPoint, expected);
+    const Screen screen = screenWithPanel(Edge(panelEdge));
+    QCOMPARE(WindowPlacement::trayEdge(anchor, screen.geometry, screen.available),
+             Edge(panelEdge));
+    const QPoint at = WindowPlacement::panelPosition({380, 460}, anchor, screen.geometry,
+                                                     screen.available);
+    QCOMPARE(at, expected);
+    QVERIFY(screen.available.contains(QRect(at, QSize(380, 460))));
+}
+
+void TestShellWindows::floatingPosition_data()
+{
+    QTest::addColumn<int>("panelEdge");
+    QTest::addColumn<std::optional<QRect>>("anchor");
+    QTest::addColumn<QPoint>("expected");
+
+    // The pointer lies on the tray's panel; the window keeps 8 pixels from the panel and
+    // from the screen's edges.
+    QTest::newRow("top, middle: centred, below the panel")
+        << int(Edge::top) << std::optional(pointer(1000, 12)) << QPoint(800, 30 + 8);
+    QTest::newRow("top, near the right edge: 8 inside")
+        << int(Edge::top) << std::optional(pointer(1910, 12)) << QPoint(1920 - 400 - 8, 38);
+    QTest::newRow("top, near the left edge: 8 inside")
+        << int(Edge::top) << std::optional(pointer(4, 12)) << QPoint(8, 38);
+    QTest::newRow("bottom: above the panel")
+        << int(Edge::bottom) << std::optional(pointer(1000, 1065))
+        << QPoint(800, 1050 - 480 - 8);
+    QTest::newRow("right, near the bottom")
+        << int(Edge::right) << std::optional(pointer(1905, 1070))
+        << QPoint(1890 - 400 - 8, 1080 - 480 - 8);
+    // An icon the host placed inside the available area: 4 pixels below it.
+    QTest::newRow("icon geometry inside the available area, 4 below")
+        << int(Edge::top) << std::optional(QRect(1000, 100, 24, 24)) << QPoint(811, 128);
+    QTest::newRow("no anchor: top-right corner")
+        << int(Edge::top) << std::optional<QRect>() << QPoint(1920 - 420, 30 + 20);
+}
+
+void TestShellWindows::floatingPosition()
+{
+    QFETCH(int, panelEdge);
+    QFETCH(std::optional<QRect>, anchor);
+    QFETCH(QPoint, expected);
+    const Screen screen = screenWithPanel(Edge(panelEdge));
+    QCOMPARE(WindowPlacement::floatingPosition({400, 480}, anchor, screen.geometry,
+                                               screen.available),
+             expected);
+}
+
+void TestShellWindows::floatingWindowSizeLimits()
+{
+    std::unique_ptr<QQuickWindow> window(ShellWindows::createFloatingWindow());
+    QCOMPARE(window->size(), QSize(400, 480));
+    QCOMPARE(window->minimumSize(), QSize(380, 300));
+    QCOMPARE(window->maximumSize(), QSize(600, 800));
+    QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TestShellWindows::styleBackground_data()
+{
+    QTest::addColumn<WindowSettings::Style>("style");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QColor>("expected");
+
+    QPalette system;
+    system.setColor(QPalette::Window, QColor(200, 210, 220));
+    QColor light(200, 210, 220);
+    light.setAlphaF(0.7);
+    QTest::newRow("light 0.7") << WindowSettings::Style::light << 0.7 << light;
+    QTest::newRow("dark 0.5") << WindowSettings::Style::dark << 0.5
+                              << QColor::fromRgbF(0.08, 0.08, 0.08, 0.45);
+    QTest::newRow("dark 1.0") << WindowSettings::Style::dark << 1.0
+                              << QColor::fromRgbF(0.08, 0.08, 0.08, 0.9);
+    QTest::newRow("glass 1.0") << WindowSettings::Style::glass << 1.0
+                               << QColor::fromRgbF(1, 1, 1, 0.001);
+    QTest::newRow("glass 0.3") << WindowSettings::Style::glass << 0.3
+                               << QColor::fromRgbF(1, 1, 1, 0.001);
+}
+
+void TestShellWindows::styleBackground()
+{
+    QFETCH(WindowSettings::Style, style);
+    QFETCH(double, opacity);
+    QFETCH(QColor, expected);
+    QPalette system;
+    system.setColor(QPalette::Window, QColor(200, 210, 220));
+    const QColor colour = ShellWindows::backgroundColour(style, opacity, system);
+    QCOMPARE(colour.rgb(), expected.rgb());
+    QVERIFY2(qAbs(colour.alphaF() - expected.alphaF()) < 0.004,
+             qPrintable(QString::number(colour.alphaF())));
+    if (style == WindowSettings::Style::glass)
+        QVERIFY(colour.alphaF() < 0.01);
+}
+
+void TestShellWindows::darkPaletteComesAndGoesWithTheStyle()
+{
+    std::unique_ptr<QQuickWindow> window(ShellWindows::createFloatingWindow());
+    QVERIFY(!ShellWindows::hasDarkPalette(window.get()));
+
+    ShellWindows::applyWindowStyle(WindowSettings::Style::dark, 0.5, window.get());
+    QVERIFY(ShellWindows::hasDarkPalette(window.get()));
+    QCOMPARE(window->color().alpha(), qRound(0.45 * 255));
+    QVERIFY(qGray(window->color().rgb()) < 30);
+
+    ShellWindows::applyWindowStyle(WindowSettings::Style::light, 0.5, window.get());
+    QVERIFY(!ShellWindows::hasDarkPalette(window.get()));
+    ShellWindows::applyWindowStyle(WindowSettings::Style::dark, 1.0, window.get());
+    ShellWindows::applyWindowStyle(WindowSettings::Style::glass, 1.0, window.get());
+    QVERIFY(!ShellWindows::hasDarkPalette(window.get()));
+    QCOMPARE(window->color().alpha(), 0);
+}
+
+void TestShellWindows::panelIsFramelessTranslucentAndOffTheTaskBar()
+{
+    std::unique_ptr<QQuickWindow> panel(ShellWindows::createMenuPanel());
+    QCOMPARE(panel->size(), QSize(380, 460));
+    QVERIFY(panel->flags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(panel->flags().testFlag(Qt::WindowStaysOnTopHint));
+    // Tool windows stay out of the task bar.
+    QCOMPARE(panel->flags() & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(panel->color().alpha(), 0);
+    QCOMPARE(panel->format().alphaBufferSize(), 8);
+}
+
+QTEST_MAIN(TestShellWindows)
+#include "tst_shellwindows.moc"

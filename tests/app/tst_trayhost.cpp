@@ -1,0 +1,403 @@
+// The tray icon as a tray host sees it: on an X server of its own (Xvfb) and a private
+// session bus with a fake StatusNotifierWatcher and host (fake_tray_host.py). The test
+// process first starts those, then runs itself again inside them.
+
+#include "FakeSystemNotifier.h"
+#include "fakes/FakeAlertPresenter.h"
+#include "fakes/MemoryPreferences.h"
+#include "fakes/PrivateBus.h"
+
+#include "app/AppDelegate.h"
+#include "app/StatusIconPainter.h"
+#include "platform/SystemTrayStatusItem.h"
+#include "platform/XdgAutostart.h"
+#include "store/NotificationStore.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+using StatusIconPainter::Badge;
+
+namespace {
+
+constexpr char stageVariable[] = "PELORN_TRAY_STAGE";
+
+// Asks the fake host without blocking the event loop, which serves the tray icon the host
+// asks in turn.
+QVariant askHost(const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        "org.pelorn.TestTrayHost", "/TestTrayHost", "org.pelorn.TestTrayHost", method);
+    call.setArguments(arguments);
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, 20'000);
+    QDeadlineTimer deadline(25'000);
+    while (!pending.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QDBusMessage reply = pending.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        qWarning() << method << reply.errorMessage();
+        return {};
+    }
+    return reply.arguments().value(0);
+}
+
+struct Pixmap
+{
+    QImage image;
+};
+
+// The item's IconPixmap, one image per size (ARGB32 in network byte order on the bus).
+QMap<int, QImage> iconPixmaps(const QString &item)
+{
+    QMap<int, QImage> images;
+    const QJsonArray list =
+        QJsonDocument::fromJson(askHost("IconPixmaps", {item}).toString().toUtf8()).array();
+    for (const QJsonValue &value : list) {
+        const QJsonObject o = value.toObject();
+        const int w = o["width"].toInt();
+        const int h = o["height"].toInt();
+        const QByteArray argb = QByteArray::fromBase64(o["argb"].toString().toLatin1());
+        if (argb.size() != w * h * 4)
+            continue;
+        QImage image(w, h, QImage::Format_ARGB32);
+        for (int i = 0; i < w * h; ++i) {
+            const auto *p = reinterpret_cast<const uchar *>(argb.constData()) + 4 * i;
+            image.setPixel(i % w, i / w, qRgba(p[1], p[2], p[3], p[0]));
+        }
+        images.insert(w, image);
+    }
+    return images;
+}
+
+QColor badgePixel(const QImage &image)
+{
+    return image.pixelColor(StatusIconPainter::badgeRect(image.width()).center().toPoint());
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8
+           && qAbs(a.blue() - b.blue()) < 8 && a.alpha() > 240;
+}
+
+bool hasBadge(const QImage &image)
+{
+    for (const Badge b : {Badge::red, Badge::green, Badge::orange}) {
+        if (sameColour(badgePixel(image), StatusIconPainter::badgeColor(b)))
+            return true;
+    }
+    return false;
+}
+
+// Starts Xvfb, a private session bus and the fake host, and runs this test inside them.
+int runInsideTrayEnvironment(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    PrivateBus bus(PrivateBus::Kind::session);
+    if (!bus.start()) {
+        std::fprintf(stderr, "No private bus: %s\n", qPrintable(bus.error()));
+        return 1;
+    }
+    QProcess xvfb;
+    QProcess host;
+    // Whatever happens, the children end with this stage.
+    const auto stop = qScopeGuard([&] {
+        for (QProcess *child : {&host, &xvfb}) {
+            child->terminate();
+            if (!child->waitForFinished(5000))
+                child->kill();
+            child->waitForFinished();
+        }
+    });
+    PrivateBus::endWithParent(xvfb);
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted(20'000)) {
+        std::fprintf(stderr, "Xvfb does not start: %s\n", qPrintable(xvfb.errorString()));
+        return 1;
+    }
+    QDeadlineTimer deadline(30'000);
+    while (!xvfb.canReadLine() && !deadline.hasExpired())
+        xvfb.waitForReadyRead(500);
+    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+    if (display == ":") {
+        std::fprintf(stderr, "Xvfb gave no display: %s\n", xvfb.readAllStandardError().data());
+        return 1;
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    env.insert("DISPLAY", display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_QUICK_BACKEND", "software");
+    env.remove("XDG_CURRENT_DESKTOP");
+    env.remove("WAYLAND_DISPLAY");
+
+    PrivateBus::endWithParent(host);
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start("/usr/bin/python3",
+               {qEnvironmentVariable("PELORN_SOURCE_DIR") + "/tests/app/fake_tray_host.py"});
+    host.waitForStarted(20'000);
+    deadline = QDeadlineTimer(30'000);
+    while (!host.canReadLine() && !deadline.hasExpired() && host.state() == QProcess::Running)
+        host.waitForReadyRead(500);
+    if (host.readLine().trimmed() != "ready") {
+        std::fprintf(stderr, "The fake tray host did not start\n");
+        return 1;
+    }
+
+    env.insert(stageVariable, "inside");
+    QProcess test;
+    test.setProcessEnvironment(env);
+    test.setProcessChannelMode(QProcess::ForwardedChannels);
+    test.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
+    test.waitForFinished(-1);
+    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
+}
+
+} // namespace
+
+class TestTrayHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void itemIsRegisteredWithEverySize();
+    void iconStates_data();
+    void iconStates();
+    void ringingFramesChangeOverTime();
+    void menuLayout();
+    void activateTogglesThePanel();
+
+private:
+    QString item() const { return m_item; }
+
+    QTemporaryDir m_config;
+    MemoryPreferences m_preferences;
+    std::unique_ptr<AppDelegate> m_app;
+    QString m_item;
+};
+
+void TestTrayHost::initTestCase()
+{
+    QVERIFY2(SystemTrayStatusItem::isAvailable(), "Qt sees no tray host");
+    m_preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    AppServices services;
+    services.alerts = std::make_unique<FakeAlertPresenter>();
+    services.notifier = std::make_unique<FakeSystemNotifier>();
+    services.launchAtLogin =
+        std::make_unique<XdgAutostart>(m_config.path() + "/autostart", "/usr/bin/pelorn");
+    services.makeStatusItem = [] { return std::make_unique<SystemTrayStatusItem>(); };
+    m_app = std::make_unique<AppDelegate>(m_preferences, std::move(services));
+    m_app->setRingAnimationInterval(100ms);
+    m_app->applicationDidFinishLaunching();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!askHost("Items").toStringList().isEmpty(), 20'000);
+    const QStringList items = askHost("Items").toStringList();
+    QCOMPARE(items.size(), 1);
+    m_item = items.first();
+}
+
+void TestTrayHost::init()
+{
+    m_app->store()->clearAll();
+    m_app->store()->markAllRead();
+    m_app->store()->updateCallState("idle", std::nullopt, std::nullopt);
+    QTRY_VERIFY(!hasBadge(iconPixmaps(item()).value(22)));
+}
+
+void TestTrayHost::cleanup()
+{
+    m_app->closePanel();
+    QFile::remove(m_config.path() + "/autostart/pelorn.desktop");
+}
+
+void TestTrayHost::itemIsRegisteredWithEverySize()
+{
+    const QMap<int, QImage> pixmaps = iconPixmaps(item());
+    for (const int size : StatusIconPainter::iconSizes) {
+        QVERIFY2(pixmaps.contains(size), qPrintable(QString::number(size)));
+        QCOMPARE(pixmaps.value(size).height(), size);
+    }
+    const QString id = QJsonDocument::fromJson(
+                           ("[" + askHost("ItemProperty", {item(), "Id"}).toString() + "]")
+                               .toUtf8())
+                           .array()
+                           .first()
+                           .toString();
+    QVERIFY(!id.isEmpty());
+    const QString toolTip = askHost("ItemProperty", {item(), "ToolTip"}).toString();
+    QVERIFY2(toolTip.contains("Pelorn") && toolTip.contains("no phone"), qPrintable(toolTip));
+}
+
+void TestTrayHost::iconStates_data()
+{
+    QTest::addColumn<QString>("callState");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<int>("badge");
+    QTest::addColumn<bool>("animating");
+    QTest::newRow("idle") << "idle" << 0 << int(Badge::none) << false;
+    QTest::newRow("unread") << "idle" << 1 << int(Badge::red) << false;
+    QTest::newRow("ringing") << "ringing" << 0 << int(Badge::green) << true;
+    QTest::newRow("offhook") << "offhook" << 0 << int(Badge::green) << false;
+    QTest::newRow("missed") << "missed" << 0 << int(Badge::orange) << false;
+}
+
+void TestTrayHost::iconStates()
+{
+    QFETCH(QString, callState);
+    QFETCH(int, unread);
+    QFETCH(int, badge);
+    QFETCH(bool, animating);
+
+    for (int i = 0; i < unread; ++i) {
+        PhoneNotification n;
+        n.id = QString("n%1").arg(i);
+        n.appName = "Chat";
+        n.appPackage = "com.chat";
+        n.text = "Hi";
+        m_app->store()->addNotification(n);
+    }
+    m_app->store()->updateCallState(callState, std::nullopt, std::nullopt);
+
+    const auto badgeShown = [&](const QImage &image) {
+        if (Badge(badge) == Badge::none)
+            return !hasBadge(image);
+        return sameColour(badgePixel(image), StatusIconPainter::badgeColor(Badge(badge)));
+    };
+    QTRY_VERIFY(badgeShown(iconPixmaps(item()).value(22)));
+    const QMap<int, QImage> pixmaps = iconPixmaps(item());
+    for (const int size : StatusIconPainter::iconSizes) {
+        QVERIFY2(badgeShown(pixmaps.value(size)), qPrintable(QString::number(size)));
+        // Something is drawn besides the dot.
+        int opaque = 0;
+        const QImage &image = pixmaps.value(size);
+        const QRectF dot = StatusIconPainter::badgeRect(size).adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                opaque += !dot.contains(x, y) && qAlpha(image.pixel(x, y)) > 128;
+        }
+        QVERIFY2(opaque > size, qPrintable(QString::number(size)));
+    }
+    QCOMPARE(m_app->isRingAnimationRunning(), animating);
+    if (callState == "missed") {
+        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+        const QImage expected = StatusIconPainter::missedCallImage(32, ink)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = pixmaps.value(32);
+        // The lower half, away from the dot, is the missed-call image.
+        for (int y = 18; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                QVERIFY(qAbs(qAlpha(shown.pixel(x, y)) - qAlpha(expected.pixel(x, y))) < 4);
+        }
+    }
+}
+
+void TestTrayHost::ringingFramesChangeOverTime()
+{
+    m_app->store()->updateCallState("ringing", std::nullopt, std::nullopt);
+    QList<QImage> seen;
+    QDeadlineTimer deadline(20'000);
+    while (seen.size() < 3 && !deadline.hasExpired()) {
+        const QImage frame = iconPixmaps(item()).value(32);
+        if (!frame.isNull() && !seen.contains(frame))
+            seen.append(frame);
+        QTest::qWait(30);
+    }
+    // Phases 1 and 3 look alike; 0, 1 and 2 differ.
+    QCOMPARE(seen.size(), 3);
+    for (const QImage &frame : seen)
+        QVERIFY(sameColour(badgePixel(frame), StatusIconPainter::badgeColor(Badge::green)));
+
+    // Answered: the animation stops on the normal icon.
+    m_app->store()->updateCallState("offhook", std::nullopt, std::nullopt);
+    QTRY_VERIFY(!m_app->isRingAnimationRunning());
+    QCOMPARE(m_app->ringAnimationPhase(), 0);
+    const QImage first = iconPixmaps(item()).value(32);
+    QTest::qWait(250);
+    QCOMPARE(iconPixmaps(item()).value(32), first);
+}
+
+void TestTrayHost::menuLayout()
+{
+    const auto entries = [&] {
+        return QJsonDocument::fromJson(askHost("Menu", {item()}).toString().toUtf8()).array();
+    };
+    QJsonArray menu = entries();
+    QStringList labels;
+    for (const QJsonValue &entry : menu) {
+        const QJsonObject o = entry.toObject();
+        labels.append(o["type"].toString() == "separator" ? "---" : o["label"].toString());
+    }
+    QCOMPARE(labels,
+             (QStringList{"Show Pelorn", "Share Pelorn...", "Contact Support",
+                          QString::fromUtf8("Check for Updates\u2026"), "Launch at Login",
+                          "About Pelorn", "---", "Quit Pelorn"}));
+    const QJsonObject launch = menu.at(4).toObject();
+    QCOMPARE(launch["toggle-type"].toString(), "checkmark");
+    QCOMPARE(launch["toggle-state"].toInt(), 0);
+    QCOMPARE(menu.at(7).toObject()["shortcut"].toArray(),
+             QJsonArray({QJsonArray({"Control", "Q"})}));
+
+    // Enabled behind Pelorn's back: the next time the menu opens it says so.
+    QVERIFY(QDir().mkpath(m_config.path() + "/autostart"));
+    QFile entry(m_config.path() + "/autostart/pelorn.desktop");
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/pelorn\n");
+    entry.close();
+    menu = entries();
+    QCOMPARE(menu.at(4).toObject()["toggle-state"].toInt(), 1);
+}
+
+void TestTrayHost::activateTogglesThePanel()
+{
+    PhoneNotification n;
+    n.id = "a";
+    n.appName = "Chat";
+    n.appPackage = "com.chat";
+    n.text = "Hi";
+    m_app->store()->addNotification(n);
+    QCOMPARE(m_app->store()->unreadCount(), 1);
+
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->store()->unreadCount(), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->menuPanel()));
+    const QRect frame = m_app->menuPanel()->geometry();
+    QCOMPARE(frame.size(), QSize(380, 460));
+    QVERIFY(QRect(0, 0, 1280, 800).contains(frame));
+
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(!m_app->menuPanel());
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariable(stageVariable) != "inside")
+        return runInsideTrayEnvironment(argc, argv);
+    QApplication app(argc, argv);
+    TestTrayHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_trayhost.moc"

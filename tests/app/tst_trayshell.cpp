@@ -1,0 +1,695 @@
+#include "FakeSystemNotifier.h"
+#include "fakes/FakeAlertPresenter.h"
+#include "fakes/FakeFileManager.h"
+#include "fakes/FakeStatusItem.h"
+#include "fakes/LogCapture.h"
+#include "fakes/MemoryPreferences.h"
+
+#include "app/AppDelegate.h"
+#include "app/ControlService.h"
+#include "app/StatusIconPainter.h"
+#include "platform/XdgAutostart.h"
+#include "store/NotificationStore.h"
+#include "views/ViewActions.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using StatusIconPainter::Badge;
+
+namespace {
+
+// An AppDelegate with a fake tray icon and the real XDG autostart in a temporary folder.
+struct Shell
+{
+    MemoryPreferences preferences;
+    QTemporaryDir configDir;
+    FakeStatusItem *statusItem = nullptr;
+    FakeAlertPresenter *alerts = nullptr;
+    FakeSystemNotifier *notifier = nullptr;
+    FakeFileManager *fileManager = nullptr;
+    QList<QUrl> opened;
+    std::unique_ptr<AppDelegate> app;
+
+    explicit Shell(bool withStatusItem = true)
+    {
+        preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+        AppServices services;
+        auto fakeAlerts = std::make_unique<FakeAlertPresenter>();
+        alerts = fakeAlerts.get();
+        services.alerts = std::move(fakeAlerts);
+        auto fakeNotifier = std::make_unique<FakeSystemNotifier>();
+        notifier = fakeNotifier.get();
+        services.notifier = std::move(fakeNotifier);
+        auto fakeFiles = std::make_unique<FakeFileManager>();
+        fileManager = fakeFiles.get();
+        services.fileManager = std::move(fakeFiles);
+        services.launchAtLogin = std::make_unique<XdgAutostart>(autostartDir(), "/opt/pelorn");
+        services.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return true;
+        };
+        if (withStatusItem) {
+            services.makeStatusItem = [this] {
+                auto item = std::make_unique<FakeStatusItem>();
+                statusItem = item.get();
+                return item;
+            };
+        }
+        app = std::make_unique<AppDelegate>(preferences, std::move(services));
+        app->setRingAnimationInterval(5ms);
+        app->applicationDidFinishLaunching();
+    }
+
+    QString autostartDir() const { return configDir.path() + "/autostart"; }
+    NotificationStore &store() { return *app->store(); }
+
+    // Lets the queued subscriptions run.
+    void settle() { QCoreApplication::processEvents(); }
+
+    QImage icon(int size) const { return statusItem->icon.pixmap(size).toImage(); }
+    QColor badgePixel(int size) const
+    {
+        const QPointF centre = StatusIconPainter::badgeRect(size).center();
+        return icon(size).pixelColor(centre.toPoint());
+    }
+};
+
+PhoneNotification notification(const QString &id, const QString &title = "Ann")
+{
+    PhoneNotification n;
+    n.id = id;
+    n.appName = "Chat";
+    n.appPackage = "com.chat";
+    n.title = title;
+    n.text = "Hi";
+    n.timestamp = 1'700'000'000;
+    n.actions = {{"reply", "Reply", true, "key"}};
+    return n;
+}
+
+QStringList menuTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts.append(action->isSeparator() ? QString("---") : action->text());
+    return texts;
+}
+
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) < 8 && qAbs(a.green() - b.green()) < 8
+           && qAbs(a.blue() - b.blue()) < 8 && a.alpha() > 240;
+}
+
+} // namespace
+
+class TestTrayShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The icon and its badge.
+    void iconFollowsCallStateAndUnreadCount_data();
+    void iconFollowsCallStateAndUnreadCount();
+    void ringingAnimatesAndStopsWithPhaseReset();
+    void repeatedRingingKeepsOneTimer();
+    void drawnImagesDiffer();
+    void iconSizes();
+    void toolTipNamesTheConnection();
+
+    // The menu.
+    void menuEntriesInOrder();
+    void launchAtLoginTogglesTheAutostartEntry();
+    void launchAtLoginFailureAlertsWithALinuxTip();
+    void launchAtLoginOnTheControlInterface();
+    void autostartExecQuoting_data();
+    void autostartExecQuoting();
+    void supportAlertButtons_data();
+    void supportAlertButtons();
+    void aboutOpensANewWindowEachTime();
+
+    // The panel and the floating window.
+    void panelOpensFreshAndMarksRead();
+    void clickTogglesThePanel();
+    void panelClosesOnEscapeAndFocusLossNotOnAClickInside();
+    void focusLossJustBeforeAClickDoesNotReopen();
+    void floatingWindowIsOneAndKeepsTheSettings();
+    void dockBackReopensThePanelOnTheNextTurn();
+    void noDesktopNotificationWhileAWindowShows();
+    void withoutTrayTheShellStillWorks();
+
+    // What the views call.
+    void viewActionsReachTheHandlers();
+    void openUrlTakesOnlyWebAndMailAddresses_data();
+    void openUrlTakesOnlyWebAndMailAddresses();
+};
+
+void TestTrayShell::iconFollowsCallStateAndUnreadCount_data()
+{
+    QTest::addColumn<QString>("callState");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<int>("badge");
+    QTest::addColumn<bool>("animating");
+
+    QTest::newRow("idle, nothing unread") << "idle" << 0 << int(Badge::none) << false;
+    QTest::newRow("idle, unread") << "idle" << 2 << int(Badge::red) << false;
+    QTest::newRow("ringing") << "ringing" << 0 << int(Badge::green) << true;
+    QTest::newRow("ringing, unread") << "ringing" << 3 << int(Badge::green) << true;
+    QTest::newRow("offhook") << "offhook" << 0 << int(Badge::green) << false;
+    QTest::newRow("missed") << "missed" << 0 << int(Badge::orange) << false;
+    QTest::newRow("missed, unread") << "missed" << 1 << int(Badge::orange) << false;
+}
+
+void TestTrayShell::iconFollowsCallStateAndUnreadCount()
+{
+    QFETCH(QString, callState);
+    QFETCH(int, unread);
+    QFETCH(int, badge);
+    QFETCH(bool, animating);
+
+    Shell shell;
+    for (int i = 0; i < unread; ++i)
+        shell.store().addNotification(notification(QString("n%1").arg(i)));
+    shell.store().updateCallState(callState, std::nullopt, std::nullopt);
+    shell.settle();
+
+    QCOMPARE(shell.app->isRingAnimationRunning(), animating);
+    for (const int size : StatusIconPainter::iconSizes) {
+        const QColor pixel = shell.badgePixel(size);
+        if (Badge(badge) == Badge::none) {
+            QVERIFY2(!sameColour(pixel, StatusIconPainter::badgeColor(Badge::red)),
+                     qPrintable(pixel.name()));
+        } else {
+            QVERIFY2(sameColour(pixel, StatusIconPainter::badgeColor(Badge(badge))),
+                     qPrintable(QString("%1 px: %2").arg(size).arg(pixel.name())));
+        }
+    }
+    if (callState == "missed") {
+        const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+        const QImage expected = StatusIconPainter::missedCallImage(32, ink);
+        QImage withoutBadge = shell.icon(32);
+        // Away from the dot, the picture is the missed-call image.
+        QCOMPARE(withoutBadge.copy(0, 18, 32, 14).convertToFormat(QImage::Format_ARGB32),
+                 expected.copy(0, 18, 32, 14).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Back to idle with nothing unread: no dot, no animation.
+    shell.store().markAllRead();
+    shell.store().updateCallState("idle", std::nullopt, std::nullopt);
+    shell.settle();
+    QVERIFY(!shell.app->isRingAnimationRunning());
+    QCOMPARE(shell.app->ringAnimationPhase(), 0);
+    for (const Badge any : {Badge::red, Badge::green, Badge::orange})
+        QVERIFY(!sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(any)));
+}
+
+void TestTrayShell::ringingAnimatesAndStopsWithPhaseReset()
+{
+    Shell shell;
+    shell.store().updateCallState("ringing", std::nullopt, std::nullopt);
+    shell.settle();
+    QVERIFY(shell.app->isRingAnimationRunning());
+
+    // Four frames a cycle, each different from the one before.
+    QList<int> phases{shell.app->ringAnimationPhase()};
+    QList<QImage> frames{shell.icon(32)};
+    shell.statusItem->onSetIcon = [&] {
+        phases.append(shell.app->ringAnimationPhase());
+        frames.append(shell.icon(32));
+    };
+    QTRY_VERIFY(phases.size() >= 6);
+    shell.statusItem->onSetIcon = nullptr;
+    QCOMPARE(phases.mid(0, 6), (QList<int>{0, 1, 2, 3, 0, 1}));
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(frames.at(i) != frames.at(i - 1));
+    QCOMPARE(frames.at(4), frames.at(0));
+
+    shell.store().updateCallState("offhook", std::nullopt, std::nullopt);
+    shell.settle();
+    QVERIFY(!shell.app->isRingAnimationRunning());
+    QCOMPARE(shell.app->ringAnimationPhase(), 0);
+    QVERIFY(sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(Badge::green)));
+    const int updates = shell.statusItem->iconUpdates;
+    QTest::qWait(30);
+    QCOMPARE(shell.statusItem->iconUpdates, updates);
+}
+
+void TestTrayShell::repeatedRingingKeepsOneTimer()
+{
+    Shell shell;
+    shell.store().updateCallState("ringing", "+1", std::nullopt);
+    shell.settle();
+    QTRY_COMPARE(shell.app->ringAnimationPhase(), 2);
+    shell.app->setRingAnimationInterval(1h);
+    // More news while it rings: a second timer would start over at phase 0.
+    shell.store().updateCallState("ringing", "+1", "Ann");
+    shell.store().addNotification(notification("x"));
+    shell.settle();
+    QVERIFY(shell.app->isRingAnimationRunning());
+    QCOMPARE(shell.app->ringAnimationPhase(), 2);
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    QImage expected = StatusIconPainter::ringingFrame(2, 24, ink);
+    StatusIconPainter::drawBadge(expected, Badge::green);
+    QCOMPARE(shell.icon(24).convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestTrayShell::drawnImagesDiffer()
+{
+    const QColor ink(Qt::black);
+    const QImage fallback = StatusIconPainter::fallbackImage(18, ink);
+    const QImage missed = StatusIconPainter::missedCallImage(18, ink);
+    QList<QImage> frames;
+    for (int phase = 0; phase < 4; ++phase)
+        frames.append(StatusIconPainter::ringingFrame(phase, 18, ink));
+    QVERIFY(frames[0] != frames[1]);
+    QVERIFY(frames[0] != frames[2]);
+    QVERIFY(frames[1] != frames[2]);
+    // Phases 1 and 3 share rotation, lift and the absence of waves.
+    QCOMPARE(frames[1], frames[3]);
+    QVERIFY(missed != frames[1]);
+    QVERIFY(fallback != frames[1]);
+
+    // The glyphs take the ink colour given.
+    const QImage white = StatusIconPainter::ringingFrame(1, 32, Qt::white);
+    bool found = false;
+    for (int y = 0; y < 32 && !found; ++y) {
+        for (int x = 0; x < 32 && !found; ++x)
+            found = white.pixelColor(x, y) == QColor(Qt::white);
+    }
+    QVERIFY(found);
+}
+
+void TestTrayShell::iconSizes()
+{
+    Shell shell;
+    QList<int> sizes;
+    for (const QSize &size : shell.statusItem->icon.availableSizes())
+        sizes.append(size.width());
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, StatusIconPainter::iconSizes);
+}
+
+void TestTrayShell::toolTipNamesTheConnection()
+{
+    Shell shell;
+    QVERIFY(shell.statusItem->toolTip.startsWith("Pelorn"));
+    QVERIFY(shell.statusItem->toolTip.contains("no phone"));
+    shell.store().setBluetoothConnected(true);
+    shell.settle();
+    QVERIFY(shell.statusItem->toolTip.contains("Bluetooth"));
+}
+
+void TestTrayShell::menuEntriesInOrder()
+{
+    Shell shell;
+    QMenu *menu = shell.statusItem->menu;
+    QVERIFY(menu);
+    QCOMPARE(menu, shell.app->statusBarMenu());
+    QCOMPARE(menuTexts(menu),
+             (QStringList{"Show Pelorn", "Share Pelorn...", "Contact Support",
+                          QString::fromUtf8("Check for Updates\u2026"), "Launch at Login",
+                          "About Pelorn", "---", "Quit Pelorn"}));
+    QCOMPARE(menu->actions().last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (int i = 0; i < menu->actions().size() - 1; ++i)
+        QVERIFY(menu->actions().at(i)->shortcut().isEmpty());
+    QVERIFY(menu->actions().at(4)->isCheckable());
+}
+
+void TestTrayShell::launchAtLoginTogglesTheAutostartEntry()
+{
+    Shell shell;
+    QAction *item = shell.app->statusBarMenu()->actions().at(4);
+    const QString entry = shell.autostartDir() + "/pelorn.desktop";
+    QVERIFY(!item->isChecked());
+
+    item->trigger();
+    QVERIFY(QFile::exists(entry));
+    QVERIFY(item->isChecked());
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.startsWith("[Desktop Entry]\n"));
+    QVERIFY(text.contains("\nExec=\"/opt/pelorn\"\n"));
+    file.close();
+
+    item->trigger();
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!item->isChecked());
+
+    // Changed behind Pelorn's back (a settings tool hid it): the menu shows the truth when
+    // it opens.
+    QVERIFY(QDir().mkpath(shell.autostartDir()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\nExec=pelorn\nHidden=true\n");
+    file.close();
+    emit shell.app->statusBarMenu()->aboutToShow();
+    QVERIFY(!item->isChecked());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Desktop Entry]\nType=Application\nExec=pelorn\n");
+    file.close();
+    emit shell.app->statusBarMenu()->aboutToShow();
+    QVERIFY(item->isChecked());
+    QVERIFY(shell.alerts->shown.isEmpty());
+}
+
+void TestTrayShell::launchAtLoginFailureAlertsWithALinuxTip()
+{
+    Shell shell;
+    // A file where the folder should be: even root cannot write the entry.
+    QFile blocker(shell.autostartDir());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LogCapture log;
+
+    shell.app->toggleLaunchAtLogin();
+
+    const QStringList lines = log.linesStartingWith("Launch at Login toggle failed: ");
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains(shell.autostartDir()));
+    QCOMPARE(shell.alerts->shown.size(), 1);
+    const Alert alert = shell.alerts->shown.first();
+    QCOMPARE(alert.style, Alert::Style::warning);
+    QCOMPARE(alert.messageText, "Couldn't update Launch at Login");
+    QCOMPARE(alert.buttons, QStringList{"OK"});
+    QVERIFY(alert.informativeText.endsWith(
+        "\n\nTip: make sure the folder " + shell.autostartDir() + " is writable, then try again."));
+    QVERIFY(!alert.informativeText.contains("Applications"));
+    QVERIFY(!shell.app->statusBarMenu()->actions().at(4)->isChecked());
+}
+
+void TestTrayShell::launchAtLoginOnTheControlInterface()
+{
+    Shell shell;
+    ControlService control(*shell.app);
+    QVERIFY(!control.property("LaunchAtLogin").toBool());
+    QVERIFY(control.setProperty("LaunchAtLogin", true));
+    QVERIFY(QFile::exists(shell.autostartDir() + "/pelorn.desktop"));
+    QVERIFY(control.property("LaunchAtLogin").toBool());
+    // Setting what already holds changes nothing.
+    QVERIFY(control.setProperty("LaunchAtLogin", true));
+    QVERIFY(QFile::exists(shell.autostartDir() + "/pelorn.desktop"));
+    QVERIFY(control.setProperty("LaunchAtLogin", false));
+    QVERIFY(!QFile::exists(shell.autostartDir() + "/pelorn.desktop"));
+}
+
+void TestTrayShell::autostartExecQuoting_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("plain") << "/usr/bin/pelorn" << "\"/usr/bin/pelorn\"";
+    QTest::newRow("space") << "/home/a b/pelorn" << "\"/home/a b/pelorn\"";
+    QTest::newRow("quote") << "/x\"y/pelorn" << "\"/x\\\\\"y/pelorn\"";
+    QTest::newRow("dollar and backtick") << "/x$y`z" << "\"/x\\\\$y\\\\`z\"";
+    QTest::newRow("backslash") << "/x\\y" << "\"/x\\\\\\\\y\"";
+    QTest::newRow("percent") << "/100%/pelorn" << "\"/100%%/pelorn\"";
+}
+
+void TestTrayShell::autostartExecQuoting()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, exec);
+    QCOMPARE(XdgAutostart::execArgument(path), exec);
+}
+
+void TestTrayShell::supportAlertButtons_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QList<QUrl>>("opened");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("Open in Mail")
+        << "Open in Mail"
+        << QList<QUrl>{QUrl("mailto:support@pelorn.app?subject=Pelorn%20Support")} << "before";
+    QTest::newRow("Copy Email Address") << "Copy Email Address" << QList<QUrl>{}
+                                        << "support@pelorn.app";
+    QTest::newRow("Cancel") << "Cancel" << QList<QUrl>{} << "before";
+}
+
+void TestTrayShell::supportAlertButtons()
+{
+    QFETCH(QString, answer);
+    QFETCH(QList<QUrl>, opened);
+    QFETCH(QString, clipboard);
+    Shell shell;
+    QGuiApplication::clipboard()->setText("before");
+    shell.alerts->answer = answer;
+
+    shell.app->statusBarMenu()->actions().at(2)->trigger();
+
+    QCOMPARE(shell.alerts->shown.size(), 1);
+    const Alert alert = shell.alerts->shown.first();
+    QCOMPARE(alert.messageText, "Contact Pelorn Support");
+    QCOMPARE(alert.buttons,
+             (QStringList{"Open in Mail", "Copy Email Address", "Cancel"}));
+    QVERIFY(alert.informativeText.startsWith("Email us at support@pelorn.app and we'll get back"));
+    QVERIFY(alert.informativeText.contains("Linux distribution and desktop"));
+    QVERIFY(!alert.informativeText.contains("macOS"));
+    QCOMPARE(shell.opened, opened);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestTrayShell::aboutOpensANewWindowEachTime()
+{
+    Shell shell;
+    const auto aboutWindows = [] {
+        QList<QQuickWindow *> found;
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            if (w->title() == "About Pelorn" && w->isVisible())
+                found.append(qobject_cast<QQuickWindow *>(w));
+        }
+        return found;
+    };
+    shell.app->statusBarMenu()->actions().at(5)->trigger();
+    shell.app->statusBarMenu()->actions().at(5)->trigger();
+    const QList<QQuickWindow *> windows = aboutWindows();
+    QCOMPARE(windows.size(), 2);
+    QVERIFY(windows.first() != windows.last());
+    QCOMPARE(windows.first()->size(), QSize(320, 340));
+    QCOMPARE(windows.first()->minimumSize(), windows.first()->maximumSize());
+    windows.first()->close();
+    QTRY_COMPARE(aboutWindows().size(), 1);
+    windows.last()->close();
+}
+
+void TestTrayShell::panelOpensFreshAndMarksRead()
+{
+    Shell shell;
+    shell.store().addNotification(notification("a"));
+    QCOMPARE(shell.store().unreadCount(), 1);
+
+    shell.statusItem->click();
+    QPointer<QQuickWindow> first = shell.app->menuPanel();
+    QVERIFY(first && first->isVisible());
+    QCOMPARE(shell.store().unreadCount(), 0);
+    QCOMPARE(first->size(), QSize(380, 460));
+    shell.settle();
+    QVERIFY(!sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(Badge::red)));
+
+    shell.statusItem->click();
+    QVERIFY(!shell.app->menuPanel());
+    QTRY_VERIFY(!first); // gone, not kept for the next time
+
+    shell.store().addNotification(notification("b"));
+    shell.app->showPanel("com.chat", "b");
+    QVERIFY(shell.app->menuPanel());
+    QCOMPARE(shell.store().unreadCount(), 0);
+    // Opening it again replaces it; no second panel stays behind.
+    QPointer<QQuickWindow> second = shell.app->menuPanel();
+    shell.app->showPanel();
+    QVERIFY(shell.app->menuPanel() != second);
+    QTRY_VERIFY(!second);
+}
+
+void TestTrayShell::clickTogglesThePanel()
+{
+    Shell shell;
+    shell.app->statusBarMenu()->actions().at(0)->trigger(); // Show Pelorn
+    QVERIFY(shell.app->menuPanel());
+    shell.app->statusBarMenu()->actions().at(0)->trigger();
+    QVERIFY(!shell.app->menuPanel());
+}
+
+void TestTrayShell::panelClosesOnEscapeAndFocusLossNotOnAClickInside()
+{
+    Shell shell;
+    shell.statusItem->click();
+    QQuickWindow *panel = shell.app->menuPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(190, 230));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(shell.app->menuPanel(), panel);
+
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QVERIFY(!shell.app->menuPanel());
+
+    // Another application's window takes the focus.
+    shell.app->togglePanel();
+    panel = shell.app->menuPanel();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isActive());
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    QTRY_VERIFY(!shell.app->menuPanel());
+}
+
+void TestTrayShell::focusLossJustBeforeAClickDoesNotReopen()
+{
+    Shell shell;
+    shell.app->setRefocusGrace(1h);
+    shell.statusItem->click();
+    QQuickWindow *panel = shell.app->menuPanel();
+    QTRY_VERIFY(panel->isActive());
+    // The tray host takes the focus as the user clicks the icon, then the click arrives.
+    QWindow host;
+    host.show();
+    host.requestActivate();
+    QTRY_VERIFY(!shell.app->menuPanel());
+    shell.statusItem->click();
+    QVERIFY(!shell.app->menuPanel());
+    // The next click opens it again.
+    shell.statusItem->click();
+    QVERIFY(shell.app->menuPanel());
+}
+
+void TestTrayShell::floatingWindowIsOneAndKeepsTheSettings()
+{
+    Shell shell;
+    shell.statusItem->click();
+    shell.store().addNotification(notification("a"));
+    shell.app->viewActions()->detach();
+    QVERIFY(!shell.app->menuPanel());
+    QCOMPARE(shell.store().unreadCount(), 0);
+    QPointer<QQuickWindow> floating = shell.app->floatingWindow();
+    QVERIFY(floating && floating->isVisible());
+
+    // Detach again, and a click on the tray icon: the same window, brought forward; no panel.
+    shell.app->detachToFloatingWindow();
+    shell.statusItem->click();
+    QCOMPARE(shell.app->floatingWindow(), floating.data());
+    QVERIFY(!shell.app->menuPanel());
+    int floatingCount = 0;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        floatingCount += w->isVisible() && w->minimumSize() == QSize(380, 300);
+    QCOMPARE(floatingCount, 1);
+
+    // The style arrives on the next turn of the event loop, and follows every change.
+    shell.app->windowSettings().setStyle(WindowSettings::Style::dark);
+    shell.app->windowSettings().setOpacity(0.5);
+    QTRY_COMPARE(floating->color().alpha(), qRound(0.45 * 255));
+
+    // Closed by other means, it is forgotten; the next one has the settings as last set.
+    floating->close();
+    QVERIFY(!shell.app->floatingWindow());
+    QTRY_VERIFY(!floating);
+    shell.app->detachToFloatingWindow();
+    QQuickWindow *next = shell.app->floatingWindow();
+    QVERIFY(next);
+    QTRY_COMPARE(next->color().alpha(), qRound(0.45 * 255));
+    QCOMPARE(shell.app->windowSettings().style(), WindowSettings::Style::dark);
+}
+
+void TestTrayShell::dockBackReopensThePanelOnTheNextTurn()
+{
+    Shell shell;
+    shell.app->detachToFloatingWindow();
+    QPointer<QQuickWindow> floating = shell.app->floatingWindow();
+    QVERIFY(floating);
+    shell.app->viewActions()->dockBack();
+    QVERIFY(!shell.app->floatingWindow());
+    QVERIFY(!shell.app->menuPanel());
+    QTRY_VERIFY(shell.app->menuPanel());
+    QTRY_VERIFY(!floating);
+}
+
+void TestTrayShell::noDesktopNotificationWhileAWindowShows()
+{
+    Shell shell;
+    shell.app->didReceiveNotification(notification("closed"));
+    shell.statusItem->click();
+    shell.app->didReceiveNotification(notification("panel"));
+    shell.app->detachToFloatingWindow();
+    shell.app->didReceiveNotification(notification("floating"));
+    shell.app->floatingWindow()->close();
+    shell.app->didReceiveNotification(notification("after"));
+    QStringList ids;
+    for (const auto &posted : shell.notifier->posted)
+        ids.append(posted.requestId);
+    QCOMPARE(ids, (QStringList{"closed", "after"}));
+}
+
+void TestTrayShell::withoutTrayTheShellStillWorks()
+{
+    Shell shell(false);
+    shell.store().updateCallState("ringing", std::nullopt, std::nullopt);
+    shell.settle();
+    QVERIFY(!shell.app->isRingAnimationRunning());
+    QVERIFY(!shell.app->statusBarMenu());
+    // Opened from elsewhere (a desktop notification's button), the panel still comes.
+    shell.app->showPanel();
+    QVERIFY(shell.app->menuPanel());
+    shell.app->closePanel();
+    QVERIFY(!shell.app->menuPanel());
+}
+
+void TestTrayShell::viewActionsReachTheHandlers()
+{
+    Shell shell;
+    LogCapture log;
+    PhoneNotification n = notification("n1");
+    n.actions.append({"like", "Like", false, std::nullopt});
+    shell.store().addNotification(n);
+    ViewActions *actions = shell.app->viewActions();
+
+    actions->executeAction("n1", "like", QString());
+    actions->executeAction("n1", "reply", "Yes");
+    actions->executeAction("n1", "missing", QString());
+    actions->executeAction("gone", "like", QString());
+    QCOMPARE(log.linesStartingWith("Executing action: "),
+             (QStringList{"Executing action: Like on notification: n1, reply: none",
+                          "Executing action: Reply on notification: n1, reply: 3 characters"}));
+
+    actions->togglePin("n1");
+    QVERIFY(shell.store().pinnedIds().contains("n1"));
+    shell.store().updateCallState("missed", "+1", std::nullopt);
+    actions->dismissMissedCall();
+    QVERIFY(shell.store().incomingCallState() != std::optional<QString>("missed"));
+    actions->dismiss("n1");
+    actions->showInFileManager("/pics/Pelorn/a.png");
+    actions->openFolder("/pics/Pelorn");
+    QCOMPARE(shell.fileManager->shownItems, QStringList{"/pics/Pelorn/a.png"});
+    QCOMPARE(shell.fileManager->openedFolders, QStringList{"/pics/Pelorn"});
+}
+
+void TestTrayShell::openUrlTakesOnlyWebAndMailAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://example.org/a?b=c" << true;
+    QTest::newRow("http") << "http://example.org" << true;
+    QTest::newRow("mailto") << "mailto:a@example.org" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("custom handler") << "steam://run/1" << false;
+    QTest::newRow("no scheme") << "/usr/bin/xterm" << false;
+}
+
+void TestTrayShell::openUrlTakesOnlyWebAndMailAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    Shell shell;
+    shell.app->viewActions()->openUrl(url);
+    QCOMPARE(shell.opened.size(), opens ? 1 : 0);
+}
+
+QTEST_MAIN(TestTrayShell)
+#include "tst_trayshell.moc"
