@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
 #include "views/ViewHost.h"
 
 #include <QCursor>
@@ -43,6 +44,8 @@ ViewHost *AppDelegate::viewHost()
         m_viewHost = std::make_unique<ViewHost>(m_store.get(), m_contentViewModel.get(),
                                                 m_viewActions.get(), &m_windowSettings);
     }
+    // The approvals come with the links, which may start after the first window.
+    m_viewHost->setPeerApprovals(m_peerApprovals.get());
     return m_viewHost.get();
 }
 
