@@ -284,8 +284,11 @@ void PelornPhoneTest::loadSendsWhatItReports()
     QVERIFY(report["removals"].get<int>() > 0);
     QCOMPARE(byType["notification_removed"], report["removals"].get<int>());
     QCOMPARE(byType["call_state"], report["callChanges"].get<int>());
-    // Seven phones' connections plus the pinging one, each closed by the phone.
-    QTRY_COMPARE(log.linesStartingWith("Connection cancelled").size(), 8);
+    // Seven phones' connections plus the pinging one, each closed by the phone and each ended
+    // once. A phone whose socket goes before its close frame is read ends as failed.
+    QTRY_COMPARE(log.linesStartingWith("Connection cancelled").size()
+                     + log.linesStartingWith("Connection failed").size(),
+                 8);
     QTRY_COMPARE(f.store.notifications().size(), qsizetype(NotificationStore::maxNotifications));
 }
 
