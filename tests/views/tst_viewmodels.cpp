@@ -59,8 +59,8 @@ struct ChangeLog
 void fill(NotificationStore &store)
 {
     double t = 1'700'000'000;
-    for (const char *spec : {"c1:c", "b1:b", "c2:c", "a1:a", "b2:b", "a2:a"}) {
-        const QString s = QString::fromLatin1(spec);
+    for (const char *entry : {"c1:c", "b1:b", "c2:c", "a1:a", "b2:b", "a2:a"}) {
+        const QString s = QString::fromLatin1(entry);
         store.addNotification(makeNotification(s.section(':', 0, 0),
                                                "com." + s.section(':', 1), t += 10));
     }

@@ -20,22 +20,22 @@ StoreFixture::StoreFixture(QObject *parent)
 
 StoreFixture::~StoreFixture() = default;
 
-void StoreFixture::post(const QVariantMap &spec)
+void StoreFixture::post(const QVariantMap &fields)
 {
     PhoneNotification n;
-    n.id = spec.value("id").toString();
-    n.appPackage = spec.value("appPackage", "com.example." + n.id).toString();
-    n.appName = spec.value("appName", n.appPackage.section('.', -1)).toString();
-    n.title = spec.value("title").toString();
-    n.text = spec.value("text").toString();
-    n.timestamp = currentUnixTime() - spec.value("age", 0).toDouble();
-    for (const QVariant &entry : spec.value("actions").toList()) {
+    n.id = fields.value("id").toString();
+    n.appPackage = fields.value("appPackage", "com.example." + n.id).toString();
+    n.appName = fields.value("appName", n.appPackage.section('.', -1)).toString();
+    n.title = fields.value("title").toString();
+    n.text = fields.value("text").toString();
+    n.timestamp = currentUnixTime() - fields.value("age", 0).toDouble();
+    for (const QVariant &entry : fields.value("actions").toList()) {
         const QVariantMap action = entry.toMap();
         n.actions.append({action.value("id").toString(), action.value("label").toString(),
                           action.value("reply").toBool(), std::nullopt});
     }
-    if (spec.contains("url"))
-        n.url = spec.value("url").toString();
+    if (fields.contains("url"))
+        n.url = fields.value("url").toString();
     m_store->addNotification(n);
 }
 

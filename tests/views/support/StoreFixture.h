@@ -26,7 +26,7 @@ public:
 
     // Keys: "id", "appName", "appPackage", "title", "text", "age" (seconds before now),
     // "actions" (list of {id, label, reply}), "url" (left out: none).
-    Q_INVOKABLE void post(const QVariantMap &spec);
+    Q_INVOKABLE void post(const QVariantMap &fields);
     Q_INVOKABLE void remove(const QString &id);
     Q_INVOKABLE void setConnected(bool connected, bool bluetooth = false);
     Q_INVOKABLE void setListening(bool listening);
