@@ -10,8 +10,8 @@
 #include "views/ViewHost.h"
 #include "views/WindowSettings.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QQuickItem>
@@ -285,7 +285,8 @@ int main(int argc, char **argv)
     qputenv("QT_QUICK_BACKEND", "software");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // QTest's pointer helpers take the application for a widgets one when widgets are linked.
+    QApplication app(argc, argv);
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                        : QStringLiteral("gallery");
     QDir().mkpath(outputDir);
