@@ -249,14 +249,7 @@ void NotificationStore::clearAll()
 
 QStringList NotificationStore::removeNotifications(const QString &forApp)
 {
-    if (QThread::currentThread() != thread()) {
-        QStringList ids;
-        QMetaObject::invokeMethod(
-            this, [this, &ids, forApp] { ids = removeNotifications(forApp); },
-            Qt::BlockingQueuedConnection);
-        return ids;
-    }
-
+    Q_ASSERT(QThread::currentThread() == thread());
     const QString package = canonicalText(forApp);
     const auto removable = [this, &package](const PhoneNotification &e) {
         return e.appPackage == package && !m_pinnedIds.contains(e.id);

@@ -3,10 +3,12 @@
 #include "link/NetworkUtils.h"
 #include "link/QRCodeGenerator.h"
 #include "link/DeviceIdentifier.h"
+#include "platform/HandOff.h"
+#include "platform/MainThread.h"
 #include "platform/ServiceAnnouncer.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -44,19 +46,10 @@ void ContentViewModel::refresh()
 {
     // The preferences belong to this thread; the worker only gets the identifier's text.
     const QString deviceId = DeviceIdentifier::read(m_preferences);
-    // The watcher is a child: once the model is gone, nothing of the work reaches it. Its
-    // signal always arrives through this thread's event loop, even for work done already.
-    auto *watcher = new QFutureWatcher<Pairing>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        const Pairing pairing = watcher->result();
-        watcher->deleteLater();
-        m_localIP = pairing.localIP;
-        emit localIPChanged();
-        m_qrCodeImage = pairing.qrCodeImage;
-        ++m_qrRevision;
-        emit qrCodeImageChanged();
-    });
-    watcher->setFuture(QtConcurrent::run([sources = m_sources, deviceId] {
+    // The result comes back through the one queue to the main thread, in the order the
+    // refreshes finish; once the model is gone, nothing of the work reaches it.
+    const QPointer<ContentViewModel> self(this);
+    QThreadPool::globalInstance()->start(handedOver([sources = m_sources, deviceId, self] {
         Pairing pairing;
         pairing.localIP = sources.localIPAddress().value_or(QStringLiteral("Not found"));
         QString name = sources.computerName();
@@ -64,6 +57,18 @@ void ContentViewModel::refresh()
             name = QStringLiteral("Computer");
         pairing.qrCodeImage = QRCodeGenerator::generateQRCode(pairing.localIP, pairingPort,
                                                               qrCodeSize, deviceId, name);
-        return pairing;
+        onMainThread([self, pairing = std::move(pairing)] {
+            if (self)
+                self->publish(pairing.localIP, pairing.qrCodeImage);
+        });
     }));
+}
+
+void ContentViewModel::publish(const QString &localIP, const QImage &qrCodeImage)
+{
+    m_localIP = localIP;
+    emit localIPChanged();
+    m_qrCodeImage = qrCodeImage;
+    ++m_qrRevision;
+    emit qrCodeImageChanged();
 }

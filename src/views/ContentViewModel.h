@@ -62,6 +62,8 @@ signals:
     void qrCodeImageChanged();
 
 private:
+    void publish(const QString &localIP, const QImage &qrCodeImage);
+
     Preferences &m_preferences;
     const Sources m_sources;
     QTimer m_timer;

@@ -3,6 +3,8 @@
 #include "PhoneMessages.h"
 #include "PhoneSession.h"
 
+#include "platform/HandOff.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -237,12 +239,13 @@ int main(int argc, char *argv[])
             while (std::getline(std::cin, line)) {
                 const QString text = QString::fromStdString(line).trimmed();
                 if (!text.isEmpty()) {
-                    QMetaObject::invokeMethod(&session, [&session, text] {
+                    QMetaObject::invokeMethod(&session, handedOver([&session, text] {
                         session.addText(text);
-                    });
+                    }));
                 }
             }
-            QMetaObject::invokeMethod(&session, [&session] { session.endOfInput(); });
+            QMetaObject::invokeMethod(&session,
+                                      handedOver([&session] { session.endOfInput(); }));
         }).detach();
     }
 
