@@ -39,8 +39,11 @@ Item {
         spacing: 2
         topMargin: root.floating ? 8 : 6
         bottomMargin: root.floating ? 8 : 6
-        // Keeps the groups around the visible ones alive with their rows' own state.
-        cacheBuffer: 2000
+        // Keeps every group made once it has been (the store holds at most 200
+        // notifications), with its rows' own state: a group that moves to the top, the usual
+        // change, is moved rather than made anew with all its rows. The rows out of sight
+        // are made between frames.
+        cacheBuffer: 100000
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: false
         reuseItems: false
@@ -51,18 +54,26 @@ Item {
             width: list.width
             active: root.screenshots.totalCount > 0
             visible: active
-            height: active && item ? item.implicitHeight + (root.floating ? 6 : 2) : 0
+            height: active && item ? item.implicitHeight : 0
             // A section that appears above the groups would otherwise open out of sight,
             // above the top of the list.
             onActiveChanged: if (active)
                                  Qt.callLater(list.positionViewAtBeginning)
-            sourceComponent: ScreenshotsSection {
-                objectName: "screenshotsSection"
-                x: root.floating ? 12 : 8
-                width: list.width - 2 * x
-                screenshots: root.screenshots
-                actions: root.actions
-                floating: root.floating
+            // The Loader gives its item the list's full width; the section sits inside it
+            // with its margins.
+            sourceComponent: Item {
+                implicitHeight: section.implicitHeight + (root.floating ? 6 : 2)
+
+                ScreenshotsSection {
+                    id: section
+
+                    objectName: "screenshotsSection"
+                    x: root.floating ? 12 : 8
+                    width: parent.width - 2 * x
+                    screenshots: root.screenshots
+                    actions: root.actions
+                    floating: root.floating
+                }
             }
         }
 
@@ -80,6 +91,10 @@ Item {
 
             objectName: "group:" + groupKey
             width: list.width
+            // Groups more than a screen away are not drawn, so a frame costs what shows, not
+            // what is kept. They stay made, with their rows' state and keyboard focus.
+            opacity: y + height >= list.contentY - list.height
+                     && y <= list.contentY + 2 * list.height ? 1 : 0
             implicitHeight: groupColumn.implicitHeight + (root.floating ? 4 : 0)
 
             Column {
