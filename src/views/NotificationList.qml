@@ -89,12 +89,20 @@ Item {
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
 
+            // Within a screen of the part of the list on screen.
+            readonly property bool nearView: y + height >= list.contentY - list.height
+                                             && y <= list.contentY + 2 * list.height
+            // Whether the keyboard focus is on something in this group.
+            readonly property bool holdsFocus: {
+                for (let item = group.Window.activeFocusItem; item; item = item.parent) {
+                    if (item === group)
+                        return true
+                }
+                return false
+            }
+
             objectName: "group:" + groupKey
             width: list.width
-            // Groups more than a screen away are not drawn, so a frame costs what shows, not
-            // what is kept. They stay made, with their rows' state and keyboard focus.
-            opacity: y + height >= list.contentY - list.height
-                     && y <= list.contentY + 2 * list.height ? 1 : 0
             implicitHeight: groupColumn.implicitHeight + (root.floating ? 4 : 0)
 
             Column {
@@ -120,32 +128,46 @@ Item {
                     }
                 }
 
-                Column {
-                    objectName: "rows:" + group.groupKey
-                    visible: group.open
-                    height: visible ? implicitHeight : 0
+                // Holds the rows' place while they are out of the scene.
+                Item {
+                    id: rowsSlot
+
                     width: parent.width
-                    topPadding: 4
-                    bottomPadding: 4
-                    leftPadding: root.floating ? 8 : 4
-                    rightPadding: root.floating ? 8 : 4
-                    spacing: root.floating ? 8 : 8
+                    height: rows.height
+                }
+            }
 
-                    Repeater {
-                        model: group.open ? group.notifications : null
+            // The rows of a group far out of sight leave the scene, so that a frame costs what
+            // is near the screen, not every row the list keeps. They stay made, with their own
+            // state (an open reply field and its text), and keep their last height.
+            Column {
+                id: rows
 
-                        NotificationRow {
-                            width: parent.width - parent.leftPadding - parent.rightPadding
-                            startReplying: notificationId.length > 0
-                                           && notificationId === root.replyNotificationId
-                            objectName: "row:" + notificationId
-                            onDismissRequested: root.actions.dismiss(notificationId)
-                            onTogglePinRequested: root.actions.togglePin(notificationId)
-                            onReplyRequested: (actionId, text) => {
-                                root.actions.executeAction(notificationId, actionId, text)
-                            }
-                            onOpenUrlRequested: url => root.actions.openUrl(url)
+                parent: group.nearView || group.holdsFocus ? rowsSlot : null
+                objectName: "rows:" + group.groupKey
+                visible: group.open
+                height: visible ? implicitHeight : 0
+                width: rowsSlot.width
+                topPadding: 4
+                bottomPadding: 4
+                leftPadding: root.floating ? 8 : 4
+                rightPadding: root.floating ? 8 : 4
+                spacing: root.floating ? 8 : 8
+
+                Repeater {
+                    model: group.open ? group.notifications : null
+
+                    NotificationRow {
+                        width: parent.width - parent.leftPadding - parent.rightPadding
+                        startReplying: notificationId.length > 0
+                                       && notificationId === root.replyNotificationId
+                        objectName: "row:" + notificationId
+                        onDismissRequested: root.actions.dismiss(notificationId)
+                        onTogglePinRequested: root.actions.togglePin(notificationId)
+                        onReplyRequested: (actionId, text) => {
+                            root.actions.executeAction(notificationId, actionId, text)
                         }
+                        onOpenUrlRequested: url => root.actions.openUrl(url)
                     }
                 }
             }

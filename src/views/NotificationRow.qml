@@ -26,8 +26,10 @@ Item {
 
     property bool expanded: startReplying
     property string replyText
-    readonly property bool hovered: hover.hovered || root.activeFocus
-                                    || (hoverLoader.item !== null && hoverLoader.item.focused)
+    // The keyboard focus is on the pin or dismiss button. Set by those buttons as their focus
+    // changes: a binding to the controls would loop, since showing them makes them.
+    property bool controlsFocused: false
+    readonly property bool hovered: hover.hovered || root.activeFocus || controlsFocused
     readonly property bool actionBarShown: (replyActions.length > 0 || hasUrl)
                                            && (hovered || expanded)
     readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
@@ -347,6 +349,7 @@ Item {
             readonly property bool focused: pinButton.activeFocus || dismissButton.activeFocus
 
             spacing: 4
+            onFocusedChanged: root.controlsFocused = focused
 
             IconButton {
                 id: pinButton
