@@ -42,8 +42,11 @@ struct Writer
 
     void run()
     {
+        // Kept across batches and emptied before the writer says it is idle: whoever waits in
+        // flush() finds the memory of its lines released too (a fuzz target tells a leak from
+        // a line still queued that way).
+        std::deque<QByteArray> batch;
         for (;;) {
-            std::deque<QByteArray> batch;
             quint64 lost = 0;
             int out = STDOUT_FILENO;
             {
@@ -68,6 +71,8 @@ struct Writer
                 chunk.append(QByteArray::number(lost) + " log lines dropped: the output was "
                                                         "not keeping up\n");
             writeAll(out, chunk);
+            chunk = QByteArray();
+            batch.clear();
             {
                 std::lock_guard lock(mutex);
                 writing = false;
