@@ -2,6 +2,7 @@
 
 #include "ListFilter.h"
 
+#include "platform/HandOff.h"
 #include "platform/Preferences.h"
 
 #include <QJsonArray>
@@ -249,7 +250,18 @@ void NotificationStore::clearAll()
 
 QStringList NotificationStore::removeNotifications(const QString &forApp)
 {
-    Q_ASSERT(QThread::currentThread() == thread());
+    if (QThread::currentThread() != thread()) {
+        QStringList ids;
+        QMetaObject::invokeMethod(this, handedOver([this, &ids, forApp] {
+                                      ids = removeNotifications(forApp);
+                                      handOffRelease(&ids);
+                                  }),
+                                  Qt::BlockingQueuedConnection);
+        // Qt waits where the thread checker cannot see it.
+        handOffAcquire(&ids);
+        return ids;
+    }
+
     const QString package = canonicalText(forApp);
     const auto removable = [this, &package](const PhoneNotification &e) {
         return e.appPackage == package && !m_pinnedIds.contains(e.id);

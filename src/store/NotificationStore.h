@@ -107,8 +107,7 @@ public:
     void addNotification(const PhoneNotification &notification); // hop
     void removeNotification(const QString &id);                   // hop
     void clearAll();                                              // hop
-    // On the store's thread only: it answers with the ids it removed, and no other thread
-    // may wait for the store's thread.
+    // Runs on the store's thread and waits for it when called elsewhere.
     QStringList removeNotifications(const QString &forApp);
     void markAllRead();                                                  // hop
     void setServerListening(bool listening);                             // hop

@@ -4,6 +4,7 @@
 #include "fakes/PrivateBus.h"
 
 #include "platform/AvahiServiceAnnouncer.h"
+#include "platform/HandOff.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -33,10 +34,17 @@ public:
         m_thread.quit();
         m_thread.wait();
     }
+    // Runs `function` there and waits for it. Qt waits where the thread checker cannot see
+    // it, so the hand-off both ways is told to it.
     template<typename Function>
     void run(Function function)
     {
-        QMetaObject::invokeMethod(&m_context, function, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&m_context, handedOver([this, &function] {
+                                      function();
+                                      handOffRelease(this);
+                                  }),
+                                  Qt::BlockingQueuedConnection);
+        handOffAcquire(this);
     }
 
 private:
