@@ -19,6 +19,11 @@ ip link set lo up
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    status=$?
+    if [ "$status" -ne 0 ] && [ -f "$work/pelorn.log" ]; then
+        echo "Pelorn's last log lines:"
+        tail -20 "$work/pelorn.log"
+    fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
