@@ -130,12 +130,13 @@ void WebSocketListener::start()
     announce();
 
     const quint16 port = m_gate->serverPort();
-    m_counters.listeningPort = port;
-    // The plain-TCP fallback is never silent: the control interface shows it too.
-    setServerListening(true, identity.has_value());
+    // Logged before the port is published: whoever sees the port finds the line too.
     Log::write(QStringLiteral("WebSocket server listening on port %1%2")
                    .arg(port)
                    .arg(identity ? QStringLiteral(" (TLS)") : QString()));
+    m_counters.listeningPort = port;
+    // The plain-TCP fallback is never silent: the control interface shows it too.
+    setServerListening(true, identity.has_value());
 }
 
 void WebSocketListener::announce()
