@@ -9,7 +9,9 @@
 
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
+#include "platform/IdleMemoryTrim.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
 #include "platform/XdgAutostart.h"
@@ -149,6 +151,8 @@ int runApplication(int argc, char *argv[])
                      });
 
     delegate.applicationDidFinishLaunching();
+    // After a burst of phone messages the memory it took goes back to the system.
+    const IdleMemoryTrim memoryTrim(&mainThreadBlocksRun);
     delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {

@@ -87,17 +87,17 @@ void MessageDispatcher::updateStore(StoreChange change) const
     });
 }
 
-void MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
+bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
 {
-    handleUtf8(text.toUtf8(), reply);
+    return handleUtf8(text.toUtf8(), reply);
 }
 
-void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
+bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
 {
     std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
     if (!decoded) {
         Log::write(QStringLiteral("Failed to decode message: ") + Log::peerUtf8(utf8));
-        return;
+        return false;
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.
@@ -118,7 +118,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     };
     if (m.type == QLatin1String("notification_posted")) {
         if (!m.id || !m.appName || !m.appPackage || !m.title || !m.text || !m.timestamp)
-            return;
+            return false;
         PhoneNotification n;
         n.id = std::move(*m.id);
         n.appName = std::move(*m.appName);
@@ -138,7 +138,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("notification_removed")) {
         if (!m.id)
-            return;
+            return false;
         const QString id = *m.id;
         onMainThread([store, delegate, id] {
             if (NotificationStore *st = store())
@@ -148,7 +148,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("battery_status")) {
         if (!m.batteryLevel || !m.isCharging)
-            return;
+            return false;
         const qint64 level = *m.batteryLevel;
         const bool charging = *m.isCharging;
         onMainThread([store, level, charging] {
@@ -157,7 +157,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("call_state")) {
         if (!m.callState)
-            return;
+            return false;
         onMainThread([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())
@@ -165,11 +165,11 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("screenshot")) {
         if (!m.imageData)
-            return;
+            return false;
         std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
         m.imageData.reset();
         if (!bytes)
-            return;
+            return false;
         // Whole seconds, the fraction cut off.
         const QString fileName = m.fileName.value_or(
             QStringLiteral("screenshot_%1.png")
@@ -181,7 +181,10 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     } else if (m.type == QLatin1String("ping")) {
         if (reply)
             reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
+        return false;
     } else {
         Log::write(QStringLiteral("Unknown message type: ") + Log::peerText(m.type));
+        return false;
     }
+    return true;
 }

@@ -165,7 +165,8 @@ void WebSocketListener::announce()
 void WebSocketListener::accept(QWebSocket *socket)
 {
     // Its TCP socket has done its handshakes and lives as long as the WebSocket.
-    m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(), socket);
+    QTcpSocket *transport = m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(),
+                                                 socket);
     if (m_connections.size() >= WebSocketOptions::maxConnections) {
         refuse(socket);
         return;
@@ -177,11 +178,16 @@ void WebSocketListener::accept(QWebSocket *socket)
     socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
+    connection->setTransport(transport);
     connection->id = ++m_lastId;
     const QString peer = socket->peerAddress().toString();
     connection->address = PeerApprovals::normalizedAddress(peer).value_or(peer);
     connection->admitted = !m_gated;
     m_connections.append(connection);
+    connect(connection, &QObject::destroyed, this, [this, connection] {
+        if (m_paused.removeAll(connection) > 0)
+            m_counters.pausedConnections = int(m_paused.size());
+    });
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) {
@@ -280,11 +286,54 @@ void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8
 void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8)
 {
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
-        const std::optional<QString> encoded = message.encode();
-        if (origin && encoded)
-            origin->sendText(*encoded);
-    });
+    const bool queued =
+        m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
+            const std::optional<QString> encoded = message.encode();
+            if (origin && encoded)
+                origin->sendText(*encoded);
+        });
+    // Only a connection that adds to the main thread's work waits: a phone that only pings
+    // is answered at once, whatever the others send.
+    if (queued && connection)
+        pauseIfBehind(connection);
+}
+
+void WebSocketListener::pauseIfBehind(WebSocketConnection *connection)
+{
+    if (mainThreadBacklog() < WebSocketOptions::pauseReadingAtBacklog
+        || connection->isReadingPaused() || connection->ended)
+        return;
+    connection->setReadingPaused(true);
+    if (!connection->isReadingPaused())
+        return; // a socket that cannot pause (none so far) is read as before
+    m_paused.append(connection);
+    m_counters.pausedConnections = int(m_paused.size());
+    if (!m_backlogCheck) {
+        m_backlogCheck = new QTimer(this);
+        m_backlogCheck->setInterval(WebSocketOptions::backlogCheckInterval);
+        connect(m_backlogCheck, &QTimer::timeout, this, &WebSocketListener::resumeIfCaughtUp);
+    }
+    m_backlogCheck->start();
+}
+
+void WebSocketListener::resumeIfCaughtUp()
+{
+    if (mainThreadBacklog() > WebSocketOptions::resumeReadingAtBacklog && !m_paused.isEmpty())
+        return;
+    m_backlogCheck->stop();
+    // In the order they were paused: the first to wait is the first read again.
+    for (WebSocketConnection *connection : std::exchange(m_paused, {}))
+        connection->setReadingPaused(false);
+    m_counters.pausedConnections = 0;
+}
+
+void WebSocketListener::forgetPaused(WebSocketConnection *connection)
+{
+    // What it sent before it went still counts: it is taken now, whatever the backlog.
+    if (m_paused.removeAll(connection) > 0) {
+        m_counters.pausedConnections = int(m_paused.size());
+        connection->readAllNow();
+    }
 }
 
 void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray utf8)
@@ -359,8 +408,10 @@ void WebSocketListener::refuseConnections(const QList<quint64> &ids)
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
 {
-    if (std::exchange(connection->ended, true))
+    if (connection->ended)
         return;
+    forgetPaused(connection);
+    connection->ended = true;
     Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
@@ -382,7 +433,9 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
         break;
     }
     // A failed connection was already reported and removed.
-    if (!std::exchange(connection->ended, true)) {
+    if (!connection->ended) {
+        forgetPaused(connection);
+        connection->ended = true;
         Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }
@@ -462,6 +515,10 @@ void WebSocketListener::stop()
     m_counters.connections = 0;
     m_anyAdmitted = false;
     m_departed.clear();
+    m_paused.clear();
+    m_counters.pausedConnections = 0;
+    if (m_backlogCheck)
+        m_backlogCheck->stop();
     for (WebSocketConnection *connection : closing) {
         connection->close();
         if (m_gated)

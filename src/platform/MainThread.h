@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -8,9 +10,20 @@ class QObject;
 // work runs in the order the code posts it, whoever posts it.
 //
 // Runs `block` later on the main thread, after everything posted before it; never waits for
-// it. Blocks posted in a burst are run together, after a single wake-up of the main thread.
+// it. Blocks posted in a burst are run together, a slice at a time: between slices the main
+// thread handles its other events (the control interface, the windows), so a long burst
+// delays them by one slice, not by the whole burst.
 void onMainThread(std::function<void()> block);
 
 // The same, but the block is skipped when `context` (a main-thread object) is destroyed
 // before it runs.
 void onMainThread(const QObject *context, std::function<void()> block);
+
+// How many posted blocks have not run yet. Any thread; a moment's figure. Producers that can
+// wait (the phone links) stop taking new work while it is high, so that the main thread
+// catches up instead of queuing without bound.
+std::size_t mainThreadBacklog();
+
+// How many posted blocks have run since the start: a measure of the work that came in. Main
+// thread.
+std::uint64_t mainThreadBlocksRun();

@@ -1,0 +1,40 @@
+#include "IdleMemoryTrim.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+IdleMemoryTrim::IdleMemoryTrim(Activity activity, std::chrono::milliseconds quietTime, Trim trim,
+                               QObject *parent)
+    : QObject(parent)
+    , m_activity(std::move(activity))
+    , m_trim(std::move(trim))
+{
+    m_lastSeen = m_activity();
+    m_timer.setInterval(quietTime);
+    // Once per quiet time whatever happens; one cheap comparison each time.
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &IdleMemoryTrim::check);
+    m_timer.start();
+}
+
+void IdleMemoryTrim::check()
+{
+    const std::uint64_t now = m_activity();
+    if (now != m_lastSeen) {
+        m_lastSeen = now;
+        m_worked = true;
+        return;
+    }
+    if (m_worked) {
+        m_worked = false;
+        m_trim();
+    }
+}
+
+void IdleMemoryTrim::releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
