@@ -329,7 +329,8 @@ void WebSocketListener::resumeIfCaughtUp()
 
 void WebSocketListener::forgetPaused(WebSocketConnection *connection)
 {
-    // What it sent before it went still counts: it is taken now, whatever the backlog.
+    // What it sent before it went still counts: it is taken now, whatever the backlog (an
+    // ended connection is not paused again).
     if (m_paused.removeAll(connection) > 0) {
         m_counters.pausedConnections = int(m_paused.size());
         connection->readAllNow();
@@ -408,10 +409,9 @@ void WebSocketListener::refuseConnections(const QList<quint64> &ids)
 
 void WebSocketListener::onFailed(WebSocketConnection *connection)
 {
-    if (connection->ended)
+    if (std::exchange(connection->ended, true))
         return;
     forgetPaused(connection);
-    connection->ended = true;
     Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
@@ -433,9 +433,8 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
         break;
     }
     // A failed connection was already reported and removed.
-    if (!connection->ended) {
+    if (!std::exchange(connection->ended, true)) {
         forgetPaused(connection);
-        connection->ended = true;
         Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }

@@ -10,9 +10,7 @@ class QObject;
 // work runs in the order the code posts it, whoever posts it.
 //
 // Runs `block` later on the main thread, after everything posted before it; never waits for
-// it. Blocks posted in a burst are run together, a slice at a time: between slices the main
-// thread handles its other events (the control interface, the windows), so a long burst
-// delays them by one slice, not by the whole burst.
+// it. Blocks posted in a burst are run together, after a single wake-up of the main thread.
 void onMainThread(std::function<void()> block);
 
 // The same, but the block is skipped when `context` (a main-thread object) is destroyed

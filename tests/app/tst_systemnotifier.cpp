@@ -250,13 +250,18 @@ void TestSystemNotifier::missingServerIsNotAskedForEveryNotification()
     for (const Outcome &outcome : more)
         QCOMPARE(outcome.error, first.error);
 
-    // A server that appears is used at once.
+    // A server that appears is used as soon as the bus has told of it.
     QVERIFY(startServer());
-    QTRY_VERIFY([&] {
-        Outcome shown;
-        notifier.post("k99", "Chat", "Hi", shown.completion());
-        return QTest::qWaitFor([&] { return shown.done; }, 20'000) && !shown.error;
-    }());
+    bool shown = false;
+    for (int attempt = 0; attempt < 200 && !shown; ++attempt) {
+        Outcome outcome;
+        notifier.post("k99", "Chat", "Hi", outcome.completion());
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done; }, 20'000));
+        shown = !outcome.error;
+        if (!shown)
+            QTest::qWait(50);
+    }
+    QVERIFY(shown);
     QCOMPARE(FakeNotificationServer(bus).notifyCalls().size(), 1);
 }
 

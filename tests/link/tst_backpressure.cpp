@@ -82,7 +82,11 @@ public:
     // network does; what it sent before is on its way.
     void drop()
     {
-        run([this] { m_socket->abort(); });
+        run([this] {
+            while (m_socket->flush()) {
+            }
+            m_socket->abort();
+        });
     }
 
     std::atomic<bool> open{false};

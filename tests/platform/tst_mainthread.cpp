@@ -12,11 +12,11 @@ class MainThreadTest : public QObject
     Q_OBJECT
 
 private slots:
-    void burstRunsInOrderASliceAtATime();
+    void backlogCountsWhatHasNotRun();
     void trimsOnceAfterEachBurst();
 };
 
-void MainThreadTest::burstRunsInOrderASliceAtATime()
+void MainThreadTest::backlogCountsWhatHasNotRun()
 {
     // Posted from two threads in turn: the order of posting is the order of running.
     std::vector<int> ran;
@@ -35,16 +35,13 @@ void MainThreadTest::burstRunsInOrderASliceAtATime()
     QCOMPARE(mainThreadBacklog(), size_t(count));
     const std::uint64_t before = mainThreadBlocksRun();
 
-    // One turn of the event loop runs a slice, not the whole burst: other events get their
-    // turn in between.
-    QCoreApplication::processEvents();
-    QVERIFY(!ran.empty());
-    QVERIFY(ran.size() < size_t(count));
-    QCOMPARE(mainThreadBacklog(), size_t(count) - ran.size());
-
-    QTRY_COMPARE(ran.size(), size_t(count));
+    // Each block leaves the backlog as it runs, not when the whole burst is done.
+    std::vector<size_t> backlogSeen;
+    onMainThread([&backlogSeen] { backlogSeen.push_back(mainThreadBacklog()); });
+    QTRY_COMPARE(backlogSeen.size(), size_t(1));
+    QCOMPARE(backlogSeen.front(), size_t(1));
     QCOMPARE(mainThreadBacklog(), size_t(0));
-    QCOMPARE(mainThreadBlocksRun() - before, std::uint64_t(count));
+    QCOMPARE(mainThreadBlocksRun() - before, std::uint64_t(count + 1));
     std::vector<int> expected;
     expected.push_back(0);
     for (int i = 1; i < count; i += 2)
