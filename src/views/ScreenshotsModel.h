@@ -1,21 +1,20 @@
 #pragma once
 
 #include "KeyedListModel.h"
+#include "StoreListModel.h"
 
 #include "store/ReceivedScreenshot.h"
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class NotificationStore;
 
 // The newest screenshots the store lists, at most `shownLimit` of them, keyed by id.
 // `totalCount` counts every entry of the store's list, shown or not.
-class ScreenshotsModel : public KeyedListModel<ReceivedScreenshot>
+class ScreenshotsModel : public KeyedListModel<ReceivedScreenshot, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
     // Where received screenshots are saved: "Pelorn" in the user's Pictures folder.
@@ -34,8 +33,6 @@ public:
 
     using KeyedListModel::KeyedListModel;
 
-    QObject *store() const;
-    void setStore(QObject *store);
     int count() const { return rowCount(); }
     int totalCount() const { return m_totalCount; }
     static QString folder();
@@ -50,11 +47,12 @@ public:
     static QString ageText(double timestamp, double now);
 
 signals:
-    void storeChanged();
     void countChanged();
     void totalCountChanged();
 
 protected:
+    void watch(NotificationStore *store) override;
+    void sync() override;
     QString keyOf(const ReceivedScreenshot &row) const override
     {
         return row.id.toString(QUuid::WithoutBraces);
@@ -64,8 +62,5 @@ protected:
     void rowCountChanged() override { emit countChanged(); }
 
 private:
-    void sync();
-
-    QPointer<NotificationStore> m_store;
     int m_totalCount = 0;
 };
