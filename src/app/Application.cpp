@@ -96,6 +96,7 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
 
 int runApplication(int argc, char *argv[])
 {
+    IdleMemoryTrim::limitRetainedMemory();
     // Without a display Pelorn still mirrors, notifies and answers on the bus.
     if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

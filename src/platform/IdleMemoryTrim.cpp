@@ -38,3 +38,12 @@ void IdleMemoryTrim::releaseFreeMemory()
     malloc_trim(0);
 #endif
 }
+
+void IdleMemoryTrim::limitRetainedMemory()
+{
+#if defined(__GLIBC__)
+    // Set, the threshold no longer rises to the largest buffer freed so far.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}

@@ -33,6 +33,10 @@ public:
 
     // Hands the C library's free memory back to the system, where it can (glibc).
     static void releaseFreeMemory();
+    // Once, first thing in the process, before any thread starts (glibc): large buffers (a
+    // screenshot and its text) are mapped and unmapped on their own rather than left in the
+    // heap, and two pools serve every thread, so a burst leaves less memory behind.
+    static void limitRetainedMemory();
 
 private:
     Activity m_activity;
