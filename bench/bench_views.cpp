@@ -160,12 +160,14 @@ private:
     std::atomic<qint64> m_swappedCpu{0};
 };
 
-// Builds a panel in a new window and waits for its first frame; returns the time taken.
+// Builds a panel in a new window and waits for its first frame; returns the time taken, and
+// the CPU time in `cpu`.
 qint64 firstFrame(ViewHost &host, std::unique_ptr<QQuickWindow> &window,
-                  std::unique_ptr<FrameWatch> &watch)
+                  std::unique_ptr<FrameWatch> &watch, double &cpu)
 {
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuBefore = processCpuTime();
     window = std::make_unique<QQuickWindow>();
     window->resize(380, 460);
     watch = std::make_unique<FrameWatch>(window.get());
@@ -175,6 +177,7 @@ qint64 firstFrame(ViewHost &host, std::unique_ptr<QQuickWindow> &window,
     window->show();
     if (!watch->waitForFrame(0))
         qFatal("No frame was rendered");
+    cpu = milliseconds(watch->swappedCpu() - cpuBefore);
     return timer.nsecsElapsed();
 }
 
@@ -222,13 +225,17 @@ int main(int argc, char **argv)
 
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<FrameWatch> watch;
-    const double cold = milliseconds(firstFrame(host, window, watch));
+    double coldCpu = 0;
+    const double cold = milliseconds(firstFrame(host, window, watch, coldCpu));
     std::vector<double> warm;
+    std::vector<double> warmCpu;
     for (int i = 0; i < 20; ++i) {
         watch.reset();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        warm.push_back(milliseconds(firstFrame(host, window, watch)));
+        double cpu = 0;
+        warm.push_back(milliseconds(firstFrame(host, window, watch, cpu)));
+        warmCpu.push_back(cpu);
     }
     // Lets the first frames' leftovers settle: the rows out of sight, which the list makes
     // between frames, animations, late polish.
@@ -281,8 +288,10 @@ int main(int argc, char **argv)
     std::printf("platform %s, scene graph backend %s\n", qPrintable(app.platformName()),
                 qPrintable(QQuickWindow::sceneGraphBackend().isEmpty()
                                ? QStringLiteral("default") : QQuickWindow::sceneGraphBackend()));
-    std::printf("%-38s %7.2f ms\n", "panel first frame, cold", cold);
+    std::printf("%-38s %7.2f ms   (CPU time %.2f ms)\n", "panel first frame, cold", cold,
+                coldCpu);
     report("panel first frame, warm", warm);
+    report("panel first frame, warm, CPU time", warmCpu);
     std::printf("%-38s %7.0f ms\n", "rows out of sight made after", settled);
     report("update to rendered frame", updates);
     report("update, CPU time used", cpu);

@@ -25,6 +25,8 @@ class GroupsModel : public KeyedListModel<GroupRowData, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
+    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The group keys in order; notifies only when the list of keys changes.
     Q_PROPERTY(QStringList keys READ keys NOTIFY keysChanged)

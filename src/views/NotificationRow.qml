@@ -131,7 +131,7 @@ Item {
                     GradientStop { position: 1; color: root.accentColor }
                 }
 
-                Label {
+                Text {
                     anchors.centerIn: parent
                     text: root.avatarLetter
                     textFormat: Text.PlainText
@@ -150,7 +150,7 @@ Item {
                     spacing: 4
                     Layout.fillWidth: true
 
-                    Label {
+                    Text {
                         objectName: "appNameLabel"
                         text: root.appName
                         textFormat: Text.PlainText
@@ -171,7 +171,7 @@ Item {
                         size: 9
                         color: Theme.alpha(SystemColors.blue, 0.6)
                     }
-                    Label {
+                    Text {
                         objectName: "timeLabel"
                         text: root.timeAgo
                         font.pixelSize: 10
@@ -179,7 +179,7 @@ Item {
                         Layout.alignment: Qt.AlignBaseline
                     }
                 }
-                Label {
+                Text {
                     objectName: "titleLabel"
                     visible: root.title.length > 0
                     text: root.title
@@ -193,7 +193,7 @@ Item {
                     maximumLineCount: root.expanded ? 1000 : 1
                     Layout.fillWidth: true
                 }
-                Label {
+                Text {
                     objectName: "bodyLabel"
                     visible: root.body.length > 0
                     text: root.body

@@ -15,6 +15,8 @@ class ScreenshotsModel : public KeyedListModel<ReceivedScreenshot, StoreListMode
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
+    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
     // Where received screenshots are saved: "Pelorn" in the user's Pictures folder.

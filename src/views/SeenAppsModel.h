@@ -21,6 +21,8 @@ class SeenAppsModel : public KeyedListModel<SeenAppRow, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
+    Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
