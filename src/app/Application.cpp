@@ -4,6 +4,7 @@
 #include "ControlService.h"
 #include "LogAlertPresenter.h"
 #include "MessageBoxAlertPresenter.h"
+#include "ShellWindows.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
 
@@ -12,6 +13,7 @@
 #include "platform/IdleMemoryTrim.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
 #include "platform/XdgAutostart.h"
@@ -21,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -108,6 +111,7 @@ int runApplication(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    ShellWindows::chooseSceneGraph();
     QApplication::setApplicationName(QStringLiteral("Pelorn"));
     QApplication::setOrganizationName(QStringLiteral("Pelorn"));
     QApplication::setApplicationVersion(QStringLiteral(PELORN_VERSION));
@@ -159,6 +163,10 @@ int runApplication(int argc, char *argv[])
     if (!terminationRequested) {
         Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
                        .arg(QApplication::applicationVersion()));
+        // What starting up needed and idling does not goes back to the system.
+        QTimer::singleShot(std::chrono::seconds(30), &app, [] {
+            MemoryTrim::releaseIdleMemory();
+        });
         QApplication::exec();
     }
     delegate.applicationWillTerminate();

@@ -32,13 +32,6 @@ void IdleMemoryTrim::check()
     }
 }
 
-void IdleMemoryTrim::releaseFreeMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 void IdleMemoryTrim::limitRetainedMemory()
 {
 #if defined(__GLIBC__)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryTrim.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -26,13 +28,12 @@ public:
     // one and two quiet times after the work stops, and once per burst.
     explicit IdleMemoryTrim(Activity activity,
                             std::chrono::milliseconds quietTime = defaultQuietTime,
-                            Trim trim = releaseFreeMemory, QObject *parent = nullptr);
+                            Trim trim = MemoryTrim::releaseIdleMemory,
+                            QObject *parent = nullptr);
 
     // What the timer runs each quiet time; tests call it themselves.
     void check();
 
-    // Hands the C library's free memory back to the system, where it can (glibc).
-    static void releaseFreeMemory();
     // Once, first thing in the process, before any thread starts (glibc): large buffers (a
     // screenshot and its text) are mapped and unmapped on their own rather than left in the
     // heap, and two pools serve every thread, so a burst leaves less memory behind.
