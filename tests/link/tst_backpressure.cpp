@@ -167,6 +167,9 @@ void BackPressureTest::burstWaitsForTheMainThread()
 
     // Once the main thread runs, the rest is read: all of it, in the order it was sent.
     QTRY_COMPARE_WITH_TIMEOUT(busy.pongs.load(), 1, 30'000);
+    // The pong leaves once the link has read everything before it, maybe before the main
+    // thread has applied the last of it.
+    QTRY_COMPARE(delegate.ids.size(), qsizetype(count));
     QCOMPARE(delegate.ids, expected);
     QCOMPARE(f.store.unreadCount(), qint64(count));
     QCOMPARE(f.server.pausedConnectionCount(), 0);
