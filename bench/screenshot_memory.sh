@@ -27,8 +27,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work"/{config,data,cache,runtime,pictures}
+mkdir -p "$work"/{config/Pelorn,data,cache,runtime,pictures}
 chmod 700 "$work/runtime"
+# The simulated phone is let in without anyone approving it.
+printf '[General]\ncom.pelorn.requireApproval=false\n' > "$work/config/Pelorn/Pelorn.ini"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime XDG_PICTURES_DIR=$work/pictures
 export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
