@@ -1,7 +1,14 @@
 // The panel's cost: time to its first frame, cold (first in the process) and warm (a new
 // panel from the same engine), and the time of one incoming notification, from the message
-// text to the next rendered frame. The store holds 200 notifications of 20 apps, 5 of them
-// pinned, and 7 screenshots; the panel renders offscreen with the software renderer.
+// text to the next frame the window's own render loop renders. The store holds 200
+// notifications of 20 apps, 5 of them pinned, and 7 screenshots.
+//
+// The window renders as a real one does: the scene graph's render loop draws only what
+// changed (the software renderer repaints dirty regions) and the time ends when the frame is
+// swapped. By default it runs on the offscreen platform with the software renderer; set
+// QT_QPA_PLATFORM=xcb (e.g. under Xvfb) and QT_QUICK_BACKEND to measure another setup. The
+// platform's frame pacing is switched off (QT_QPA_UPDATE_IDLE_TIME=0), so the figures are the
+// work a frame costs, not the wait for the next vertical blank.
 //
 // Accepts and ignores the benchmark library's options, so bench/run.sh can run it.
 
@@ -16,10 +23,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -94,31 +105,99 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
-// Builds a panel in a new window and renders its first frame; returns the time taken.
-qint64 firstFrame(ViewHost &host, std::unique_ptr<QQuickWindow> &window)
+// CPU time the process has used, all threads: on a shared machine the wall clock also
+// counts the time other processes had the cores.
+qint64 processCpuTime()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Waits for the next frame `window` swaps and returns the clock's reading at that moment
+// (taken on the render thread when there is one).
+class FrameWatch
+{
+public:
+    explicit FrameWatch(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [this] {
+            m_synced = m_clock.nsecsElapsed();
+        }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            m_swapped = m_clock.nsecsElapsed();
+            m_swappedCpu = processCpuTime();
+            m_frames.fetch_add(1);
+        }, Qt::DirectConnection);
+        m_clock.start();
+    }
+
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+
+    // Runs the event loop until the window has swapped more than `framesBefore` frames.
+    bool waitForFrame(int framesBefore)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (m_frames.load() == framesBefore) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            5);
+            if (limit.elapsed() > 10'000)
+                return false;
+        }
+        return true;
+    }
+    int frames() const { return m_frames.load(); }
+    qint64 synced() const { return m_synced; }
+    qint64 swapped() const { return m_swapped; }
+    qint64 swappedCpu() const { return m_swappedCpu; }
+
+private:
+    QElapsedTimer m_clock;
+    std::atomic<int> m_frames{0};
+    std::atomic<qint64> m_synced{0};
+    std::atomic<qint64> m_swapped{0};
+    std::atomic<qint64> m_swappedCpu{0};
+};
+
+// Builds a panel in a new window and waits for its first frame; returns the time taken, and
+// the CPU time in `cpu`.
+qint64 firstFrame(ViewHost &host, std::unique_ptr<QQuickWindow> &window,
+                  std::unique_ptr<FrameWatch> &watch, double &cpu)
 {
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuBefore = processCpuTime();
     window = std::make_unique<QQuickWindow>();
     window->resize(380, 460);
+    watch = std::make_unique<FrameWatch>(window.get());
     QQuickItem *content = host.createContent(ViewHost::Content::panel, window.get());
     if (!content)
         qFatal("The panel could not be made");
     window->show();
-    const QImage frame = window->grabWindow();
-    const qint64 elapsed = timer.nsecsElapsed();
-    if (frame.isNull())
+    if (!watch->waitForFrame(0))
         qFatal("No frame was rendered");
-    return elapsed;
+    cpu = milliseconds(watch->swappedCpu() - cpuBefore);
+    return timer.nsecsElapsed();
+}
+
+void report(const char *what, const std::vector<double> &values)
+{
+    std::printf("%-38s median %7.2f ms   p99 %7.2f ms   max %7.2f ms\n", what,
+                percentile(values, 0.5), percentile(values, 0.99), percentile(values, 1));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QUICK_BACKEND", "software");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
 
     BenchPreferences preferences;
@@ -145,43 +224,79 @@ int main(int argc, char **argv)
     ViewHost host(&store, nullptr, &actions, &settings);
 
     std::unique_ptr<QQuickWindow> window;
-    const double cold = milliseconds(firstFrame(host, window));
+    std::unique_ptr<FrameWatch> watch;
+    double coldCpu = 0;
+    const double cold = milliseconds(firstFrame(host, window, watch, coldCpu));
     std::vector<double> warm;
+    std::vector<double> warmCpu;
     for (int i = 0; i < 20; ++i) {
+        watch.reset();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        warm.push_back(milliseconds(firstFrame(host, window)));
+        double cpu = 0;
+        warm.push_back(milliseconds(firstFrame(host, window, watch, cpu)));
+        warmCpu.push_back(cpu);
+    }
+    // Lets the first frames' leftovers settle: the rows out of sight, which the list makes
+    // between frames, animations, late polish.
+    QElapsedTimer settling;
+    settling.start();
+    const QQmlIncubationController *incubation = host.engine()->incubationController();
+    while (incubation && incubation->incubatingObjectCount() > 0 && settling.elapsed() < 30'000) {
+        const int before = watch->frames();
+        window->update();
+        watch->waitForFrame(before);
+    }
+    const double settled = double(settling.elapsed());
+    for (int i = 0; i < 10; ++i) {
+        const int before = watch->frames();
+        window->update();
+        watch->waitForFrame(before);
     }
 
     // One message at a time, each followed by a rendered frame. Every app's turn moves its
-    // group to the top, and the full store drops its oldest entry.
+    // group to the top, and the full store drops its oldest entry. A frame is asked for
+    // after each message, as a change out of sight would not otherwise produce one.
     std::vector<double> updates;
     std::vector<double> modelOnly;
+    std::vector<double> syncPart;
+    std::vector<double> renderPart;
+    std::vector<double> cpu;
     const int messages = 1000;
     QList<QString> texts;
     for (int i = 0; i < messages; ++i)
         texts.append(postedMessage(10'000 + i, (i * 7) % 20, start + 3'600'000 + i * 1000));
-    QElapsedTimer timer;
     for (int i = 0; i < messages; ++i) {
-        timer.start();
+        const int before = watch->frames();
+        const qint64 began = watch->now();
+        const qint64 beganCpu = processCpuTime();
         dispatcher.handleMessage(texts.at(i), {});
         QCoreApplication::sendPostedEvents();
-        const qint64 applied = timer.nsecsElapsed();
-        const QImage frame = window->grabWindow();
-        updates.push_back(milliseconds(timer.nsecsElapsed()));
-        modelOnly.push_back(milliseconds(applied));
-        if (frame.isNull())
+        const qint64 applied = watch->now();
+        window->update();
+        if (!watch->waitForFrame(before))
             qFatal("No frame was rendered");
+        updates.push_back(milliseconds(watch->swapped() - began));
+        cpu.push_back(milliseconds(watch->swappedCpu() - beganCpu));
+        modelOnly.push_back(milliseconds(applied - began));
+        syncPart.push_back(milliseconds(watch->synced() - applied));
+        renderPart.push_back(milliseconds(watch->swapped() - watch->synced()));
     }
     if (store.notifications().size() != NotificationStore::maxNotifications)
         qFatal("The messages were not applied");
 
-    std::printf("panel first frame, cold:            %8.2f ms\n", cold);
-    std::printf("panel first frame, warm (median):   %8.2f ms   (min %.2f, max %.2f)\n",
-                percentile(warm, 0.5), percentile(warm, 0), percentile(warm, 1));
-    std::printf("update to rendered frame, median:   %8.2f ms\n", percentile(updates, 0.5));
-    std::printf("update to rendered frame, p99:      %8.2f ms\n", percentile(updates, 0.99));
-    std::printf("update to models only, median:      %8.3f ms   (p99 %.3f)\n",
-                percentile(modelOnly, 0.5), percentile(modelOnly, 0.99));
+    std::printf("platform %s, scene graph backend %s\n", qPrintable(app.platformName()),
+                qPrintable(QQuickWindow::sceneGraphBackend().isEmpty()
+                               ? QStringLiteral("default") : QQuickWindow::sceneGraphBackend()));
+    std::printf("%-38s %7.2f ms   (CPU time %.2f ms)\n", "panel first frame, cold", cold,
+                coldCpu);
+    report("panel first frame, warm", warm);
+    report("panel first frame, warm, CPU time", warmCpu);
+    std::printf("%-38s %7.0f ms\n", "rows out of sight made after", settled);
+    report("update to rendered frame", updates);
+    report("update, CPU time used", cpu);
+    report("  store and models", modelOnly);
+    report("  polish and scene graph sync", syncPart);
+    report("  render and swap", renderPart);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -38,6 +40,9 @@ void fuzzDrainEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Lines still queued for the logging thread look like a leak to libFuzzer, which then
+    // searches the whole heap after that input: ten times fewer inputs a second.
+    Log::flush();
 }
 
 QByteArray fuzzBytes(const uint8_t *data, size_t size)

@@ -17,7 +17,8 @@
 // millions of inputs do not print millions of lines. libFuzzer reports on standard error.
 void fuzzSetUp(int *argc, char ***argv);
 
-// Runs what was posted to this thread's event queue, including deferred deletes.
+// Runs what was posted to this thread's event queue, including deferred deletes, and waits
+// until the log lines of the input are written.
 void fuzzDrainEvents();
 
 // The input as a byte array without copying; valid while libFuzzer's buffer is.

@@ -112,11 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkStore(store);
             continue;
         }
-        const QString text = QString::fromUtf8(line);
         const std::optional<IncomingMessage> message = IncomingMessage::decode(line);
         const qint64 postedBefore = delegate.posted;
         const qint64 pongsBefore = pongs;
-        dispatcher.handleMessage(text, line, reply);
+        dispatcher.handleUtf8(line, reply);
         fuzzDrainEvents();
         checkStore(store);
 

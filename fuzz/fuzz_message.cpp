@@ -26,7 +26,7 @@ struct TreeReader
         return it == object.end() || it->is_null() ? nullptr : &*it;
     }
 
-    std::optional<QString> text(const char *key)
+    std::optional<std::string> utf8(const char *key)
     {
         const json *v = find(key);
         if (!v)
@@ -35,8 +35,15 @@ struct TreeReader
             ok = false;
             return std::nullopt;
         }
-        const std::string &s = v->get_ref<const std::string &>();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+        return v->get<std::string>();
+    }
+
+    std::optional<QString> text(const char *key)
+    {
+        const std::optional<std::string> s = utf8(key);
+        if (!s)
+            return std::nullopt;
+        return QString::fromUtf8(s->data(), qsizetype(s->size()));
     }
 
     std::optional<bool> boolean(const char *key)
@@ -125,7 +132,7 @@ std::optional<IncomingMessage> treeDecode(const QByteArray &utf8)
     m.url = r.text("url");
     m.batteryLevel = r.integral("batteryLevel");
     m.isCharging = r.boolean("isCharging");
-    m.imageData = r.text("imageData");
+    m.imageData = r.utf8("imageData");
     m.fileName = r.text("fileName");
     m.callState = r.text("callState");
     m.phoneNumber = r.text("phoneNumber");

@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(restarted.blockedApps() == store.blockedApps());
     }
 
-    for (qsizetype i = 2; i < lines.size() && i < 40; ++i) {
+    // Each package line saves and reads both lists several times, and libFuzzer favours
+    // inputs of many lines: a few packages find the same faults at many more inputs a second.
+    constexpr qsizetype maxPackages = 10;
+    for (qsizetype i = 2; i < lines.size() && i < 2 + maxPackages; ++i) {
         const QString package = QString::fromUtf8(lines.at(i));
         PhoneNotification n;
         n.id = QStringLiteral("n%1").arg(i);

@@ -14,6 +14,8 @@ PACKAGES=(
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest qt6-declarative-dev-tools
     # the views' icon set (Material Icons, Apache-2.0), found by fontconfig as "Material Icons"
     fonts-material-design-icons-iconfont
+    # colour emoji, which phone notifications are full of
+    fonts-noto-color-emoji
     libqt6svg6 qt6-qpa-plugins
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime

@@ -49,6 +49,13 @@ Item {
                                    setExpanded(root.openGroupKey, true)
     }
 
+    // The dark style brings its own palette, which the views' colours follow while it shows.
+    Binding {
+        target: Theme
+        property: "darkStyleShown"
+        value: root.windowSettings.style === Theme.styleDark
+    }
+
     // Light: the window colour. Glass: the translucent material at the chosen opacity.
     // Dark: a fixed dark grey.
     Rectangle {

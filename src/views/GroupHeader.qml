@@ -87,6 +87,8 @@ Item {
             objectName: "groupName"
             text: root.displayName
             textFormat: Text.PlainText
+            // Stacked combining marks stay inside the header.
+            clip: true
             font.pixelSize: root.floating ? 12 : 11
             font.weight: Font.DemiBold
             color: Theme.alpha(Theme.primary, 0.8)

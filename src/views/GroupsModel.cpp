@@ -17,31 +17,17 @@ GroupsModel::GroupsModel(QObject *parent)
 
 GroupsModel::~GroupsModel() = default;
 
-QObject *GroupsModel::store() const
+void GroupsModel::watch(NotificationStore *store)
 {
-    return m_store;
-}
-
-void GroupsModel::setStore(QObject *store)
-{
-    auto *typed = qobject_cast<NotificationStore *>(store);
-    if (typed == m_store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = typed;
-    if (m_store)
-        connect(m_store, &NotificationStore::listsChanged, this, &GroupsModel::sync);
-    sync();
-    emit storeChanged();
+    connect(store, &NotificationStore::listsChanged, this, &GroupsModel::sync);
 }
 
 void GroupsModel::sync()
 {
     QList<GroupRowData> target;
-    if (m_store) {
-        m_pinnedIds = m_store->pinnedIds();
-        const QList<NotificationGroup> groups = m_store->groupedNotifications();
+    if (NotificationStore *store = notificationStore()) {
+        m_pinnedIds = store->pinnedIds();
+        const QList<NotificationGroup> groups = store->groupedNotifications();
         target.reserve(groups.size());
         for (const NotificationGroup &group : groups)
             target.append({group.appPackage, group.appName, group.notifications, nullptr});

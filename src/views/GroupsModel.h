@@ -2,8 +2,8 @@
 
 #include "KeyedListModel.h"
 #include "NotificationsModel.h"
+#include "StoreListModel.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -21,10 +21,11 @@ struct GroupRowData
 // The store's grouped list (blocked apps and search applied, pinned group first), one row
 // per group keyed by the group's key. Each row owns a model of the group's notifications.
 // Follows the store as it changes, row by row; never resets.
-class GroupsModel : public KeyedListModel<GroupRowData>
+class GroupsModel : public KeyedListModel<GroupRowData, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
     Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     // The group keys in order; notifies only when the list of keys changes.
@@ -44,8 +45,6 @@ public:
     explicit GroupsModel(QObject *parent = nullptr);
     ~GroupsModel() override;
 
-    QObject *store() const;
-    void setStore(QObject *store);
     int count() const { return rowCount(); }
     QStringList keys() const { return m_keys; }
 
@@ -55,15 +54,13 @@ public:
     // The notifications model of the group with `key`, or null.
     Q_INVOKABLE NotificationsModel *group(const QString &key) const;
 
-    // Reads the store again; called on every change of its lists.
-    void sync();
-
 signals:
-    void storeChanged();
     void countChanged();
     void keysChanged();
 
 protected:
+    void watch(NotificationStore *store) override;
+    void sync() override;
     QString keyOf(const GroupRowData &row) const override { return row.key; }
     QList<int> changedRoles(const GroupRowData &current, const GroupRowData &next) const override;
     void updateRow(GroupRowData &current, GroupRowData &&next) override;
@@ -72,7 +69,6 @@ protected:
     void rowCountChanged() override { emit countChanged(); }
 
 private:
-    QPointer<NotificationStore> m_store;
     QSet<QString> m_pinnedIds;
     QStringList m_keys;
     // Ages ("5m ago") are read anew once a minute, while the list is on screen or not.

@@ -9,12 +9,13 @@
 // exactly the rows that changed: rows whose key left are removed, new keys are inserted at
 // their place, rows that moved are moved and rows whose content changed get dataChanged for
 // the roles that differ. It never resets, so the views keep each row's own state (an open
-// reply field, its typed text, hover) across changes elsewhere in the list.
-template<typename Row>
-class KeyedListModel : public QAbstractListModel
+// reply field, its typed text, hover) across changes elsewhere in the list. `Base` is
+// QAbstractListModel or a subclass of it.
+template<typename Row, typename Base = QAbstractListModel>
+class KeyedListModel : public Base
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using Base::Base;
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -54,9 +55,9 @@ protected:
         for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
             if (wanted.contains(keyOf(m_rows.at(i))))
                 continue;
-            beginRemoveRows({}, i, i);
+            this->beginRemoveRows({}, i, i);
             Row removed = m_rows.takeAt(i);
-            endRemoveRows();
+            this->endRemoveRows();
             rowRemoved(removed);
             countChanged = true;
         }
@@ -74,21 +75,21 @@ protected:
             if (at < 0) {
                 Row row = std::move(target[i]);
                 rowAdded(row);
-                beginInsertRows({}, i, i);
+                this->beginInsertRows({}, i, i);
                 m_rows.insert(i, std::move(row));
-                endInsertRows();
+                this->endInsertRows();
                 countChanged = true;
                 continue;
             }
             if (at != i) {
-                beginMoveRows({}, at, at, {}, i);
+                this->beginMoveRows({}, at, at, {}, i);
                 m_rows.move(at, i);
-                endMoveRows();
+                this->endMoveRows();
             }
             const QList<int> roles = changedRoles(m_rows.at(i), target.at(i));
             updateRow(m_rows[i], std::move(target[i]));
             if (!roles.isEmpty())
-                emit dataChanged(index(i), index(i), roles);
+                emit this->dataChanged(this->index(i), this->index(i), roles);
         }
         if (countChanged)
             rowCountChanged();

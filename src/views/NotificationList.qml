@@ -39,8 +39,11 @@ Item {
         spacing: 2
         topMargin: root.floating ? 8 : 6
         bottomMargin: root.floating ? 8 : 6
-        // Keeps the groups around the visible ones alive with their rows' own state.
-        cacheBuffer: 2000
+        // Keeps every group made once it has been (the store holds at most 200
+        // notifications), with its rows' own state: a group that moves to the top, the usual
+        // change, is moved rather than made anew with all its rows. The rows out of sight
+        // are made between frames.
+        cacheBuffer: 100000
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: false
         reuseItems: false
@@ -51,18 +54,26 @@ Item {
             width: list.width
             active: root.screenshots.totalCount > 0
             visible: active
-            height: active && item ? item.implicitHeight + (root.floating ? 6 : 2) : 0
+            height: active && item ? item.implicitHeight : 0
             // A section that appears above the groups would otherwise open out of sight,
             // above the top of the list.
             onActiveChanged: if (active)
                                  Qt.callLater(list.positionViewAtBeginning)
-            sourceComponent: ScreenshotsSection {
-                objectName: "screenshotsSection"
-                x: root.floating ? 12 : 8
-                width: list.width - 2 * x
-                screenshots: root.screenshots
-                actions: root.actions
-                floating: root.floating
+            // The Loader gives its item the list's full width; the section sits inside it
+            // with its margins.
+            sourceComponent: Item {
+                implicitHeight: section.implicitHeight + (root.floating ? 6 : 2)
+
+                ScreenshotsSection {
+                    id: section
+
+                    objectName: "screenshotsSection"
+                    x: root.floating ? 12 : 8
+                    width: parent.width - 2 * x
+                    screenshots: root.screenshots
+                    actions: root.actions
+                    floating: root.floating
+                }
             }
         }
 
@@ -77,6 +88,18 @@ Item {
 
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
+
+            // Within a screen of the part of the list on screen.
+            readonly property bool nearView: y + height >= list.contentY - list.height
+                                             && y <= list.contentY + 2 * list.height
+            // Whether the keyboard focus is on something in this group.
+            readonly property bool holdsFocus: {
+                for (let item = group.Window.activeFocusItem; item; item = item.parent) {
+                    if (item === group)
+                        return true
+                }
+                return false
+            }
 
             objectName: "group:" + groupKey
             width: list.width
@@ -105,32 +128,46 @@ Item {
                     }
                 }
 
-                Column {
-                    objectName: "rows:" + group.groupKey
-                    visible: group.open
-                    height: visible ? implicitHeight : 0
+                // Holds the rows' place while they are out of the scene.
+                Item {
+                    id: rowsSlot
+
                     width: parent.width
-                    topPadding: 4
-                    bottomPadding: 4
-                    leftPadding: root.floating ? 8 : 4
-                    rightPadding: root.floating ? 8 : 4
-                    spacing: root.floating ? 8 : 8
+                    height: rows.height
+                }
+            }
 
-                    Repeater {
-                        model: group.open ? group.notifications : null
+            // The rows of a group far out of sight leave the scene, so that a frame costs what
+            // is near the screen, not every row the list keeps. They stay made, with their own
+            // state (an open reply field and its text), and keep their last height.
+            Column {
+                id: rows
 
-                        NotificationRow {
-                            width: parent.width - parent.leftPadding - parent.rightPadding
-                            startReplying: notificationId.length > 0
-                                           && notificationId === root.replyNotificationId
-                            objectName: "row:" + notificationId
-                            onDismissRequested: root.actions.dismiss(notificationId)
-                            onTogglePinRequested: root.actions.togglePin(notificationId)
-                            onReplyRequested: (actionId, text) => {
-                                root.actions.executeAction(notificationId, actionId, text)
-                            }
-                            onOpenUrlRequested: url => root.actions.openUrl(url)
+                parent: group.nearView || group.holdsFocus ? rowsSlot : null
+                objectName: "rows:" + group.groupKey
+                visible: group.open
+                height: visible ? implicitHeight : 0
+                width: rowsSlot.width
+                topPadding: 4
+                bottomPadding: 4
+                leftPadding: root.floating ? 8 : 4
+                rightPadding: root.floating ? 8 : 4
+                spacing: root.floating ? 8 : 8
+
+                Repeater {
+                    model: group.open ? group.notifications : null
+
+                    NotificationRow {
+                        width: parent.width - parent.leftPadding - parent.rightPadding
+                        startReplying: notificationId.length > 0
+                                       && notificationId === root.replyNotificationId
+                        objectName: "row:" + notificationId
+                        onDismissRequested: root.actions.dismiss(notificationId)
+                        onTogglePinRequested: root.actions.togglePin(notificationId)
+                        onReplyRequested: (actionId, text) => {
+                            root.actions.executeAction(notificationId, actionId, text)
                         }
+                        onOpenUrlRequested: url => root.actions.openUrl(url)
                     }
                 }
             }

@@ -26,8 +26,10 @@ Item {
 
     property bool expanded: startReplying
     property string replyText
-    readonly property bool hovered: hover.hovered || root.activeFocus || pinButton.activeFocus
-                                    || dismissButton.activeFocus
+    // The keyboard focus is on the pin or dismiss button. Set by those buttons as their focus
+    // changes: a binding to the controls would loop, since showing them makes them.
+    property bool controlsFocused: false
+    readonly property bool hovered: hover.hovered || root.activeFocus || controlsFocused
     readonly property bool actionBarShown: (replyActions.length > 0 || hasUrl)
                                            && (hovered || expanded)
     readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
@@ -129,7 +131,7 @@ Item {
                     GradientStop { position: 1; color: root.accentColor }
                 }
 
-                Label {
+                Text {
                     anchors.centerIn: parent
                     text: root.avatarLetter
                     textFormat: Text.PlainText
@@ -148,10 +150,12 @@ Item {
                     spacing: 4
                     Layout.fillWidth: true
 
-                    Label {
+                    Text {
                         objectName: "appNameLabel"
                         text: root.appName
                         textFormat: Text.PlainText
+                        // Stacked combining marks stay inside the line they belong to.
+                        clip: true
                         font.pixelSize: 11
                         font.weight: Font.Medium
                         color: Theme.secondary
@@ -167,7 +171,7 @@ Item {
                         size: 9
                         color: Theme.alpha(SystemColors.blue, 0.6)
                     }
-                    Label {
+                    Text {
                         objectName: "timeLabel"
                         text: root.timeAgo
                         font.pixelSize: 10
@@ -175,11 +179,12 @@ Item {
                         Layout.alignment: Qt.AlignBaseline
                     }
                 }
-                Label {
+                Text {
                     objectName: "titleLabel"
                     visible: root.title.length > 0
                     text: root.title
                     textFormat: Text.PlainText
+                    clip: true
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -188,11 +193,12 @@ Item {
                     maximumLineCount: root.expanded ? 1000 : 1
                     Layout.fillWidth: true
                 }
-                Label {
+                Text {
                     objectName: "bodyLabel"
                     visible: root.body.length > 0
                     text: root.body
                     textFormat: Text.PlainText
+                    clip: true
                     font.pixelSize: 12
                     color: Theme.alpha(Theme.primary, 0.85)
                     wrapMode: Text.Wrap
@@ -203,13 +209,17 @@ Item {
             }
         }
 
-        // Action bar: reply buttons and Open, lined up with the text column.
+        // Action bar: reply buttons and Open, lined up with the text column. Its buttons
+        // are made when the row is first hovered or focused, not for every row in the list.
         Item {
+            id: actionBar
+
             objectName: "actionBar"
             visible: opacity > 0
             opacity: root.actionBarShown ? 1 : 0
             clip: true
-            implicitHeight: root.actionBarShown ? actionRow.implicitHeight + 6 : 0
+            implicitHeight: root.actionBarShown && actionLoader.item
+                            ? actionLoader.item.implicitHeight + 6 : 0
             Layout.fillWidth: true
             Behavior on implicitHeight {
                 NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
@@ -218,36 +228,14 @@ Item {
                 NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
             }
 
-            RowLayout {
-                id: actionRow
+            Loader {
+                id: actionLoader
 
                 x: 44
                 y: 6
                 width: parent.width - 44
-                spacing: 6
-
-                Repeater {
-                    model: root.replyActions
-
-                    SmallButton {
-                        required property var modelData
-
-                        objectName: "replyButton"
-                        text: modelData.label
-                        symbol: "arrowshape.turn.up.left"
-                        onClicked: root.toggleReply()
-                    }
-                }
-                SmallButton {
-                    objectName: "openButton"
-                    visible: root.hasUrl
-                    text: "Open"
-                    symbol: "arrow.up.right.square"
-                    onClicked: root.openUrl()
-                }
-                Item {
-                    Layout.fillWidth: true
-                }
+                active: root.hovered || root.expanded || actionBar.visible
+                sourceComponent: actionComponent
             }
         }
 
@@ -296,51 +284,99 @@ Item {
             }
         }
 
-        // Hover controls.
+        // Hover controls, made on the first hover or focus.
         Item {
+            id: hoverControls
+
+            readonly property bool shown: root.hovered && !root.expanded
+
             objectName: "hoverControls"
             visible: opacity > 0
-            opacity: root.hovered && !root.expanded ? 1 : 0
-            implicitHeight: root.hovered && !root.expanded ? hoverRow.implicitHeight + 2 : 0
+            opacity: shown ? 1 : 0
+            implicitHeight: shown && hoverLoader.item ? hoverLoader.item.implicitHeight + 2 : 0
             Layout.fillWidth: true
             Behavior on opacity {
                 NumberAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
             }
 
-            Row {
-                id: hoverRow
+            Loader {
+                id: hoverLoader
 
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                spacing: 4
+                active: hoverControls.shown || hoverControls.visible
+                sourceComponent: hoverComponent
+            }
+        }
+    }
 
-                IconButton {
-                    id: pinButton
+    Component {
+        id: actionComponent
 
-                    objectName: "pinButton"
-                    symbol: root.isPinned ? "pin.slash.fill" : "pin.fill"
-                    symbolSize: 9
-                    bold: true
-                    symbolColor: root.isPinned ? SystemColors.orange : Theme.secondary
-                    plateSize: 18
-                    plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
-                    padding: 0
-                    toolTip: root.isPinned ? "Unpin" : "Pin"
-                    onClicked: root.togglePinRequested()
+        RowLayout {
+            spacing: 6
+
+            Repeater {
+                model: root.replyActions
+
+                SmallButton {
+                    required property var modelData
+
+                    objectName: "replyButton"
+                    text: modelData.label
+                    symbol: "arrowshape.turn.up.left"
+                    onClicked: root.toggleReply()
                 }
-                IconButton {
-                    id: dismissButton
+            }
+            SmallButton {
+                objectName: "openButton"
+                visible: root.hasUrl
+                text: "Open"
+                symbol: "arrow.up.right.square"
+                onClicked: root.openUrl()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+    }
 
-                    objectName: "dismissButton"
-                    symbol: "xmark"
-                    symbolSize: 9
-                    bold: true
-                    plateSize: 18
-                    plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
-                    padding: 0
-                    toolTip: "Dismiss"
-                    onClicked: root.dismissRequested()
-                }
+    Component {
+        id: hoverComponent
+
+        Row {
+            // Keeps the controls shown while the keyboard is on them.
+            readonly property bool focused: pinButton.activeFocus || dismissButton.activeFocus
+
+            spacing: 4
+            onFocusedChanged: root.controlsFocused = focused
+
+            IconButton {
+                id: pinButton
+
+                objectName: "pinButton"
+                symbol: root.isPinned ? "pin.slash.fill" : "pin.fill"
+                symbolSize: 9
+                bold: true
+                symbolColor: root.isPinned ? SystemColors.orange : Theme.secondary
+                plateSize: 18
+                plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
+                padding: 0
+                toolTip: root.isPinned ? "Unpin" : "Pin"
+                onClicked: root.togglePinRequested()
+            }
+            IconButton {
+                id: dismissButton
+
+                objectName: "dismissButton"
+                symbol: "xmark"
+                symbolSize: 9
+                bold: true
+                plateSize: 18
+                plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
+                padding: 0
+                toolTip: "Dismiss"
+                onClicked: root.dismissRequested()
             }
         }
     }

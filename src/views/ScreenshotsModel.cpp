@@ -7,31 +7,16 @@
 
 #include <cmath>
 
-QObject *ScreenshotsModel::store() const
+void ScreenshotsModel::watch(NotificationStore *store)
 {
-    return m_store;
-}
-
-void ScreenshotsModel::setStore(QObject *store)
-{
-    auto *typed = qobject_cast<NotificationStore *>(store);
-    if (typed == m_store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = typed;
-    if (m_store) {
-        connect(m_store, &NotificationStore::recentScreenshotsChanged, this,
-                &ScreenshotsModel::sync);
-    }
-    sync();
-    emit storeChanged();
+    connect(store, &NotificationStore::recentScreenshotsChanged, this, &ScreenshotsModel::sync);
 }
 
 void ScreenshotsModel::sync()
 {
-    const QList<ReceivedScreenshot> all = m_store ? m_store->recentScreenshots()
-                                                  : QList<ReceivedScreenshot>();
+    const NotificationStore *store = notificationStore();
+    const QList<ReceivedScreenshot> all = store ? store->recentScreenshots()
+                                                : QList<ReceivedScreenshot>();
     applyRows(all.first(std::min<qsizetype>(all.size(), shownLimit)));
     if (all.size() != m_totalCount) {
         m_totalCount = int(all.size());
@@ -49,8 +34,8 @@ QString ScreenshotsModel::folder()
 
 void ScreenshotsModel::clear()
 {
-    if (m_store)
-        m_store->setRecentScreenshots({});
+    if (NotificationStore *store = notificationStore())
+        store->setRecentScreenshots({});
 }
 
 QVariant ScreenshotsModel::data(const QModelIndex &index, int role) const

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "KeyedListModel.h"
+#include "StoreListModel.h"
 
 #include "store/ReceivedScreenshot.h"
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class NotificationStore;
 
 // The newest screenshots the store lists, at most `shownLimit` of them, keyed by id.
 // `totalCount` counts every entry of the store's list, shown or not.
-class ScreenshotsModel : public KeyedListModel<ReceivedScreenshot>
+class ScreenshotsModel : public KeyedListModel<ReceivedScreenshot, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
     Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
@@ -34,8 +35,6 @@ public:
 
     using KeyedListModel::KeyedListModel;
 
-    QObject *store() const;
-    void setStore(QObject *store);
     int count() const { return rowCount(); }
     int totalCount() const { return m_totalCount; }
     static QString folder();
@@ -50,11 +49,12 @@ public:
     static QString ageText(double timestamp, double now);
 
 signals:
-    void storeChanged();
     void countChanged();
     void totalCountChanged();
 
 protected:
+    void watch(NotificationStore *store) override;
+    void sync() override;
     QString keyOf(const ReceivedScreenshot &row) const override
     {
         return row.id.toString(QUuid::WithoutBraces);
@@ -64,8 +64,5 @@ protected:
     void rowCountChanged() override { emit countChanged(); }
 
 private:
-    void sync();
-
-    QPointer<NotificationStore> m_store;
     int m_totalCount = 0;
 };

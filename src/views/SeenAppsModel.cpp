@@ -6,35 +6,20 @@
 
 #include <algorithm>
 
-QObject *SeenAppsModel::store() const
+void SeenAppsModel::watch(NotificationStore *store)
 {
-    return m_store;
-}
-
-void SeenAppsModel::setStore(QObject *store)
-{
-    auto *typed = qobject_cast<NotificationStore *>(store);
-    if (typed == m_store)
-        return;
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = typed;
-    if (m_store) {
-        connect(m_store, &NotificationStore::seenAppsChanged, this, &SeenAppsModel::sync);
-        connect(m_store, &NotificationStore::blockedAppsChanged, this, &SeenAppsModel::sync);
-    }
-    sync();
-    emit storeChanged();
+    connect(store, &NotificationStore::seenAppsChanged, this, &SeenAppsModel::sync);
+    connect(store, &NotificationStore::blockedAppsChanged, this, &SeenAppsModel::sync);
 }
 
 void SeenAppsModel::sync()
 {
     QList<SeenAppRow> target;
-    if (m_store) {
-        const auto &seen = m_store->seenApps();
+    if (const NotificationStore *store = notificationStore()) {
+        const auto &seen = store->seenApps();
         target.reserve(seen.size());
         for (auto it = seen.cbegin(); it != seen.cend(); ++it)
-            target.append({it.key(), it.value(), !m_store->blockedApps().contains(it.key())});
+            target.append({it.key(), it.value(), !store->blockedApps().contains(it.key())});
     }
     // Plain UTF-16 order, not the locale's; the package breaks ties so the order is total.
     std::sort(target.begin(), target.end(), [](const SeenAppRow &a, const SeenAppRow &b) {
@@ -47,8 +32,8 @@ void SeenAppsModel::sync()
 
 void SeenAppsModel::toggle(const QString &package)
 {
-    if (m_store)
-        m_store->toggleBlockedApp(package);
+    if (NotificationStore *store = notificationStore())
+        store->toggleBlockedApp(package);
 }
 
 QVariant SeenAppsModel::data(const QModelIndex &index, int role) const

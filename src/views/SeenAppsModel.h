@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KeyedListModel.h"
+#include "StoreListModel.h"
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class NotificationStore;
@@ -17,10 +17,11 @@ struct SeenAppRow
 // Every app that has sent a notification since start-up, sorted by app name in plain
 // character order (capitals before small letters), keyed by package, with whether the user
 // lets its notifications through.
-class SeenAppsModel : public KeyedListModel<SeenAppRow>
+class SeenAppsModel : public KeyedListModel<SeenAppRow, StoreListModel>
 {
     Q_OBJECT
     QML_ELEMENT
+    // Declared again for QML tooling, which cannot see through the template base.
     Q_PROPERTY(QObject *store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -35,8 +36,6 @@ public:
 
     using KeyedListModel::KeyedListModel;
 
-    QObject *store() const;
-    void setStore(QObject *store);
     int count() const { return rowCount(); }
 
     QVariant data(const QModelIndex &index, int role) const override;
@@ -46,16 +45,12 @@ public:
     Q_INVOKABLE void toggle(const QString &package);
 
 signals:
-    void storeChanged();
     void countChanged();
 
 protected:
+    void watch(NotificationStore *store) override;
+    void sync() override;
     QString keyOf(const SeenAppRow &row) const override { return row.package; }
     QList<int> changedRoles(const SeenAppRow &current, const SeenAppRow &next) const override;
     void rowCountChanged() override { emit countChanged(); }
-
-private:
-    void sync();
-
-    QPointer<NotificationStore> m_store;
 };

@@ -32,7 +32,9 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 4
 
+        // A button without a symbol shows its label alone, centred.
         Icon {
+            visible: root.symbol.length > 0
             name: root.symbol
             size: 10
             color: Theme.primary

@@ -11,23 +11,28 @@ QtObject {
     readonly property SystemPalette palette: SystemPalette {
         colorGroup: SystemPalette.Active
     }
+    // Set while a floating window in the dark style is open: the views then take the dark
+    // palette that window's controls have, whatever the desktop's.
+    property bool darkStyleShown: false
 
     // Palette roles.
-    readonly property color primary: palette.windowText
+    readonly property color windowText: darkStyleShown ? "#f2f2f2" : palette.windowText
+    readonly property color window: darkStyleShown ? "#141414" : palette.window
+    readonly property color primary: windowText
     readonly property color secondary: alpha(primary, 0.55)
     readonly property color quaternaryFill: alpha(primary, isDark ? 0.2 : 0.13)
     readonly property color hairline: alpha(primary, isDark ? 0.16 : 0.11)
     readonly property color divider: alpha(primary, isDark ? 0.14 : 0.1)
-    readonly property color windowBackground: palette.window
-    readonly property color controlBackground: palette.base
+    readonly property color windowBackground: window
+    readonly property color controlBackground: darkStyleShown ? "#1e1e1e" : palette.base
     // The rows' "default background": a touch lighter than the window in a dark palette,
     // plain white-ish in a light one.
-    readonly property color rowBackground: isDark ? Qt.lighter(palette.window, 1.45)
-                                                  : Qt.lighter(palette.window, 1.08)
-    readonly property color accent: palette.highlight
-    readonly property bool isDark: palette.window.hslLightness < 0.5
+    readonly property color rowBackground: isDark ? Qt.lighter(window, 1.45)
+                                                  : Qt.lighter(window, 1.08)
+    readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
+    readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
-    readonly property color material: alpha(palette.window, 0.94)
+    readonly property color material: alpha(window, 0.94)
 
     // WindowSettings.Style in QML, whose own names are lower case and so out of reach.
     readonly property int styleLight: 0

@@ -116,6 +116,11 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
         }
     }
 
+    // Lists make the rows out of sight (their cache) between frames, in the time the newest
+    // window leaves idle, instead of all before the first frame. Without a controller the
+    // engine makes them at once.
+    d->engine->setIncubationController(window->incubationController());
+
     QObject *object = component->beginCreate(d->engine->rootContext());
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {

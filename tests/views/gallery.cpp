@@ -6,6 +6,8 @@
 #include "StoreFixture.h"
 #include "TestingModule.h"
 
+#include "app/ShellWindows.h"
+#include "store/PeerApprovals.h"
 #include "views/ContentViewModel.h"
 #include "views/ViewHost.h"
 #include "views/WindowSettings.h"
@@ -66,16 +68,48 @@ QPalette darkPalette()
     return p;
 }
 
+// Gives the window's controls `palette`, as a desktop's platform theme gives them the
+// desktop's: a palette set on the application alone does not reach them.
+void setControlsPalette(QQuickWindow &window, const QPalette &palette)
+{
+    auto *target = window.property("palette").value<QObject *>();
+    if (!target)
+        return;
+    const std::pair<const char *, QPalette::ColorRole> roles[] = {
+        {"window", QPalette::Window}, {"windowText", QPalette::WindowText},
+        {"base", QPalette::Base}, {"alternateBase", QPalette::AlternateBase},
+        {"text", QPalette::Text}, {"button", QPalette::Button},
+        {"buttonText", QPalette::ButtonText}, {"highlight", QPalette::Highlight},
+        {"highlightedText", QPalette::HighlightedText},
+        {"placeholderText", QPalette::PlaceholderText}, {"toolTipBase", QPalette::ToolTipBase},
+        {"toolTipText", QPalette::ToolTipText}, {"mid", QPalette::Mid},
+        {"dark", QPalette::Dark}, {"light", QPalette::Light},
+    };
+    for (const auto &[name, role] : roles)
+        target->setProperty(name, palette.color(QPalette::Active, role));
+}
+
 struct Scene
 {
     QString name;
     ViewHost::Content content = ViewHost::Content::panel;
     QSize size{380, 460};
     std::function<void(StoreFixture &, WindowSettings &)> prepare;
+    // The content's initial properties, and "pendingPeers": addresses of devices that wait
+    // for the user's answer.
     QVariantMap properties;
     // Runs once the content shows (hover, typing, opening the popover).
     std::function<void(QQuickWindow &, QQuickItem &)> interact;
 };
+
+// `top` drawn over the opaque `bottom`.
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
 
 QVariantMap replyAction(const QString &label = "Reply")
 {
@@ -166,6 +200,10 @@ QList<Scene> scenes()
                  {{"replyNotificationId", "c2"}},
                  [](QQuickWindow &w, QQuickItem &r) {
                      reveal(r, "row:c2");
+                     // Typed as a user types: into the field that has the keyboard focus.
+                     w.requestActivate();
+                     if (!QTest::qWaitForWindowActive(&w))
+                         qWarning("The window did not become active");
                      for (const char c : QByteArray("On my way!"))
                          QTest::keyClick(&w, c);
                  }});
@@ -224,6 +262,9 @@ QList<Scene> scenes()
                      f.setConnected(false);
                      f.setListening(true);
                  }, {}, {}});
+    list.append({"panel-peer-request", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); },
+                 {{"pendingPeers", QStringList{"192.168.1.57"}}}, {}});
     list.append({"about", ViewHost::Content::about, {320, 340},
                  [](StoreFixture &, WindowSettings &) {},
                  {{"version", "1.0.0"}, {"build", "42"}}, {}});
@@ -254,12 +295,26 @@ bool render(const Scene &scene, const QString &palette, const QString &outputDir
     WindowSettings settings;
     scene.prepare(fixture, settings);
     ViewHost host(fixture.typedStore(), &viewModel, &actions, &settings);
+    MemoryPreferences approvalPreferences;
+    PeerApprovals approvals(approvalPreferences);
+    quint64 connection = 0;
+    for (const QString &address : scene.properties.value("pendingPeers").toStringList())
+        approvals.connectionOpened(++connection, address);
+    host.setPeerApprovals(&approvals);
 
     QQuickWindow window;
     window.resize(scene.size);
     // A desktop behind the window, so that translucent styles show as such.
-    window.setColor(palette == QLatin1String("dark") ? QColor(0x24, 0x3b, 0x55)
-                                                     : QColor(0x9e, 0xc1, 0xde));
+    const QColor desktop = palette == QLatin1String("dark") ? QColor(0x24, 0x3b, 0x55)
+                                                            : QColor(0x9e, 0xc1, 0xde);
+    window.setColor(desktop);
+    setControlsPalette(window, QGuiApplication::palette());
+    if (scene.content == ViewHost::Content::floating) {
+        // Styled as the shell styles its floating window (the dark style brings its own
+        // palette), with the window's translucent background laid over the desktop.
+        ShellWindows::applyWindowStyle(settings.style(), settings.opacity(), &window);
+        window.setColor(over(window.color(), desktop));
+    }
     QQuickItem *root = host.createContent(scene.content, &window, scene.properties);
     if (!root)
         return false;
