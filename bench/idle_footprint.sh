@@ -19,6 +19,11 @@ ip link set lo up
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    status=$?
+    if [ "$status" -ne 0 ] && [ -f "$work/pelorn.log" ]; then
+        echo "Pelorn's last log lines:"
+        tail -20 "$work/pelorn.log"
+    fi
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -29,8 +34,10 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/hom
 export XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME/Pelorn" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# Not the first launch: no welcome to wait for.
-printf '[General]\ncom.pelorn.hasLaunchedBefore=true\n' > "$XDG_CONFIG_HOME/Pelorn/Pelorn.conf"
+# Not the first launch: no welcome to wait for. The simulator is a phone new to this desktop:
+# let it in without asking anyone.
+printf '[General]\ncom.pelorn.hasLaunchedBefore=true\ncom.pelorn.requireApproval=false\n' \
+    > "$XDG_CONFIG_HOME/Pelorn/Pelorn.ini"
 unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP QT_QPA_PLATFORM
 
 cat > "$work/bus.conf" <<CONF
@@ -71,24 +78,55 @@ for _ in $(seq 300); do
         ServerListening 2>/dev/null)" = "b true" ] && break
     sleep 0.1
 done
-"$build/tools/pelorn-phone" --stay ping > "$work/phone.log" 2>&1 & pids+=($!)
-sleep 3
-awk '/^VmRSS/ { printf "resident memory before the panel first opened: %.1f MB\n", $2 / 1024 }' \
-    "/proc/$pelorn/status"
+# The phone stays connected, reading its messages from a pipe this script holds open: twenty
+# notifications of four apps and the battery, so the panel has something to show.
+mkfifo "$work/phone.in"
+"$build/tools/pelorn-phone" --stay < "$work/phone.in" > "$work/phone.log" 2>&1 & pids+=($!)
+exec 3> "$work/phone.in"
+for i in $(seq 20); do
+    printf '{"type":"notification_posted","id":"n%d","appName":"App %d","appPackage":"org.example.app%d","title":"Someone","text":"A message long enough to wrap onto a second line of the panel","timestamp":%d000,"actions":[]}\n' \
+        "$i" $((i % 4)) $((i % 4)) "$(date +%s)" >&3
+done
+printf '{"type":"battery_status","batteryLevel":64,"isCharging":false}\n' >&3
+for _ in $(seq 100); do
+    [ "$(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelorn app.pelorn.Pelorn \
+        Connected 2>/dev/null)" = "b true" ] && break
+    sleep 0.1
+done
+
+# Resident memory, split into anonymous memory (heap, stacks, graphics buffers) and pages of
+# mapped files (libraries, fonts, caches); FOOTPRINT_DETAIL=1 adds the largest mappings.
+memory() {
+    awk -v what="$1" '/^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 }
+        END { printf "%s: %.1f MB resident (%.1f MB anonymous, %.1f MB file pages)\n",
+              what, rss / 1024, anon / 1024, (rss - anon) / 1024 }' \
+        "/proc/$pelorn/smaps_rollup"
+    [ "${FOOTPRINT_DETAIL:-}" = 1 ] || return 0
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" }
+         /^Rss:/ { rss[name] += $2 }
+         END { for (n in rss) if (rss[n] >= 256) printf "  %8.1f MB  %s\n", rss[n] / 1024, n }' \
+        "/proc/$pelorn/smaps" | sort -rn | head -25
+}
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
+sleep 40
+memory "tray icon only, phone connected, 40 s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it
 sleep 5
 
 head -3 "$work/phone.log"
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
-rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pelorn/status"; }
 cpu0=$(cpu)
 sleep "$idle"
 cpu1=$(cpu)
 echo "connected: $(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelorn \
     app.pelorn.Pelorn Connected 2>/dev/null || echo unknown)"
-awk -v kb="$(rss)" 'BEGIN { printf "resident memory after idling: %.1f MB\n", kb / 1024 }'
+memory "after the panel opened once and $idle s of idling"
 awk -v d="$((cpu1 - cpu0))" -v t="$ticks" -v s="$idle" \
     'BEGIN { printf "CPU time while idle: %.3f s per minute\n", d / t * 60 / s }'
+# A look inside the idle process (a debugger, a heap profiler): FOOTPRINT_INSPECT=COMMAND runs
+# COMMAND with PELORN_PID (and PELORN_ITEM, the tray item) set before everything ends.
+if [ -n "${FOOTPRINT_INSPECT:-}" ]; then
+    PELORN_PID=$pelorn PELORN_ITEM=$item bash -c "$FOOTPRINT_INSPECT" || true
+fi

@@ -51,6 +51,8 @@ public:
     static constexpr std::chrono::milliseconds defaultFindPhoneTimeout{30'000};
     static constexpr std::chrono::milliseconds defaultTerminationWait{500};
     static constexpr std::chrono::milliseconds defaultRingAnimationInterval{250};
+    // How long the views stay loaded after the last window closed.
+    static constexpr std::chrono::milliseconds defaultViewReleaseDelay{15'000};
     static inline const QString supportAddress = QStringLiteral("support@pelorn.app");
 
     // `preferences` must outlive the delegate.
@@ -152,6 +154,10 @@ public:
     // How long after the panel closed for losing the focus a click on the tray icon still
     // counts as the click that closed it.
     void setRefocusGrace(std::chrono::milliseconds grace) { m_refocusGrace = grace; }
+    // Negative: the views stay loaded once a window needed them.
+    void setViewReleaseDelay(std::chrono::milliseconds delay);
+    // What puts the views into the windows; made on first use.
+    ViewHost *viewHost();
     int ringAnimationPhase() const { return m_ringAnimationPhase; }
     bool isRingAnimationRunning() const { return m_ringAnimationTimer.isActive(); }
 
@@ -172,7 +178,6 @@ private:
     void rememberAnchor();
     void refreshLaunchAtLoginItem();
     void showSupportAlert();
-    ViewHost *viewHost();
     QQuickWindow *createMenuPanel(const QVariantMap &initialProperties);
     bool isPelornWindowVisible() const;
     void showWelcomeIfFirstLaunch();
@@ -213,6 +218,7 @@ private:
     std::unique_ptr<ShellViewActions> m_viewActions;
     // Made when a window first needs views: the idle tray icon does without them.
     std::unique_ptr<ViewHost> m_viewHost;
+    std::chrono::milliseconds m_viewReleaseDelay = defaultViewReleaseDelay;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
     // The question to the user when a device on the network asks to connect.

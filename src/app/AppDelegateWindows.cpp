@@ -43,10 +43,19 @@ ViewHost *AppDelegate::viewHost()
     if (!m_viewHost) {
         m_viewHost = std::make_unique<ViewHost>(m_store.get(), m_contentViewModel.get(),
                                                 m_viewActions.get(), &m_windowSettings);
+        // Most of the time no window is open: the views then give their memory back.
+        m_viewHost->setReleaseWhenUnused(m_viewReleaseDelay);
     }
     // The approvals come with the links, which may start after the first window.
     m_viewHost->setPeerApprovals(m_peerApprovals.get());
     return m_viewHost.get();
+}
+
+void AppDelegate::setViewReleaseDelay(std::chrono::milliseconds delay)
+{
+    m_viewReleaseDelay = delay;
+    if (m_viewHost)
+        m_viewHost->setReleaseWhenUnused(delay);
 }
 
 QQuickWindow *AppDelegate::createMenuPanel(const QVariantMap &initialProperties)

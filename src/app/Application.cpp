@@ -4,12 +4,14 @@
 #include "ControlService.h"
 #include "LogAlertPresenter.h"
 #include "MessageBoxAlertPresenter.h"
+#include "ShellWindows.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
 
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
 #include "platform/Log.h"
+#include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
 #include "platform/XdgAutostart.h"
@@ -19,6 +21,7 @@
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +108,7 @@ int runApplication(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    ShellWindows::chooseSceneGraph();
     QApplication::setApplicationName(QStringLiteral("Pelorn"));
     QApplication::setOrganizationName(QStringLiteral("Pelorn"));
     QApplication::setApplicationVersion(QStringLiteral(PELORN_VERSION));
@@ -154,6 +158,10 @@ int runApplication(int argc, char *argv[])
     if (!terminationRequested) {
         Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
                        .arg(QApplication::applicationVersion()));
+        // What starting up needed and idling does not goes back to the system.
+        QTimer::singleShot(std::chrono::seconds(30), &app, [] {
+            MemoryTrim::releaseIdleMemory();
+        });
         QApplication::exec();
     }
     delegate.applicationWillTerminate();

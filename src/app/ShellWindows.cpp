@@ -191,6 +191,14 @@ QObject *windowPalette(const QQuickWindow *window)
 
 } // namespace
 
+void chooseSceneGraph()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
+        && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+}
+
 QQuickWindow *createMenuPanel()
 {
     QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint

@@ -19,6 +19,12 @@ inline constexpr QSize floatingMinimumSize{380, 300};
 inline constexpr QSize floatingMaximumSize{600, 800};
 inline constexpr QSize aboutSize{320, 340};
 
+// Picks how the windows are drawn; call before the first window. Pelorn's windows are a
+// small panel and a few like it: the software scene graph draws them as smoothly, opens them
+// sooner and spares the tens of megabytes a GL driver keeps for the rest of the session once
+// loaded. An explicit choice (QT_QUICK_BACKEND, QSG_RHI_BACKEND) still wins.
+void chooseSceneGraph();
+
 // Frameless, translucent with rounded corners, above other windows, not in the task bar.
 QQuickWindow *createMenuPanel();
 // Frameless, moved by dragging its background and resized from its edges through the

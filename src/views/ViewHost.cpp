@@ -5,6 +5,7 @@
 #include "ViewActions.h"
 #include "WindowSettings.h"
 
+#include "platform/MemoryTrim.h"
 #include "store/NotificationStore.h"
 
 #include <QDebug>
@@ -15,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <array>
 
@@ -29,14 +31,19 @@ struct ViewHost::Private
     WindowSettings *windowSettings;
     std::unique_ptr<QQmlEngine> engine;
     std::array<QQmlComponent *, 3> components{};
-    QPointer<QObject> peerApprovals;
+    QPointer<QObject> peerApprovals{};
+    int liveContent = 0;
+    int releaseDelayMs = -1; // negative: never
+    QTimer releaseTimer{};
 };
 
 ViewHost::ViewHost(NotificationStore *store, ContentViewModel *contentViewModel,
                    ViewActions *actions, WindowSettings *windowSettings, QObject *parent)
     : QObject(parent)
-    , d(new Private{store, contentViewModel, actions, windowSettings, nullptr, {}})
+    , d(new Private{store, contentViewModel, actions, windowSettings, nullptr})
 {
+    d->releaseTimer.setSingleShot(true);
+    connect(&d->releaseTimer, &QTimer::timeout, this, &ViewHost::releaseEngine);
 }
 
 ViewHost::~ViewHost() = default;
@@ -80,6 +87,7 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
 {
     if (!window)
         return nullptr;
+    d->releaseTimer.stop();
     if (!d->engine) {
         d->engine = std::make_unique<QQmlEngine>();
         prepareEngine(d->engine.get(), d->contentViewModel);
@@ -136,6 +144,11 @@ QQuickItem *ViewHost::createContent(Content content, QQuickWindow *window,
     // learns it only once the window is shown.
     item->setSize(window->size());
     component->completeCreate();
+    ++d->liveContent;
+    connect(item, &QObject::destroyed, this, [this] {
+        if (--d->liveContent == 0 && d->releaseDelayMs >= 0)
+            d->releaseTimer.start(d->releaseDelayMs);
+    });
     connect(window, &QWindow::widthChanged, item, [item](int width) { item->setWidth(width); });
     connect(window, &QWindow::heightChanged, item, [item](int height) {
         item->setHeight(height);
@@ -151,4 +164,26 @@ void ViewHost::setPeerApprovals(QObject *peerApprovals)
 QQmlEngine *ViewHost::engine() const
 {
     return d->engine.get();
+}
+
+void ViewHost::setReleaseWhenUnused(std::chrono::milliseconds delay)
+{
+    d->releaseDelayMs = delay.count() < 0 ? -1 : int(delay.count());
+    if (d->releaseDelayMs < 0)
+        d->releaseTimer.stop();
+    else if (d->engine && d->liveContent == 0)
+        d->releaseTimer.start(d->releaseDelayMs);
+}
+
+void ViewHost::releaseEngine()
+{
+    if (!d->engine || d->liveContent > 0)
+        return;
+    for (QQmlComponent *&component : d->components) {
+        delete component;
+        component = nullptr;
+    }
+    d->engine.reset();
+    MemoryTrim::releaseIdleMemory();
+    emit engineReleased();
 }

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <chrono>
 #include <memory>
 
 class ContentViewModel;
@@ -44,8 +45,20 @@ public:
     QQuickItem *createContent(Content content, QQuickWindow *window,
                               const QVariantMap &initialProperties = {});
 
-    // Created on the first createContent().
+    // Created on the first createContent(); null again once released.
     QQmlEngine *engine() const;
+
+    // When `delay` has passed since the last content of this host went, the engine and the
+    // views it loaded go too, and the heap they used is handed back to the system: a tray
+    // application spends most of its life with no window open. The next createContent()
+    // loads them again. Negative (the default): the engine stays for the host's lifetime.
+    void setReleaseWhenUnused(std::chrono::milliseconds delay);
+
+signals:
+    // The engine went (see setReleaseWhenUnused()).
+    void engineReleased();
+
+public:
 
     // The devices waiting to be let in (a PeerApprovals). The panel and the floating content
     // show their requests, and the panel tells it while the pairing screen is on screen.
@@ -61,6 +74,8 @@ public:
     static QUrl contentUrl(Content content);
 
 private:
+    void releaseEngine();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,3 +1,4 @@
+#include "ControlClient.h"
 #include "PelornProcess.h"
 #include "PhoneSimulator.h"
 #include "TestBus.h"
@@ -7,6 +8,7 @@
 #include "platform/SettingsPreferences.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -28,6 +30,7 @@ private slots:
     void secondStartHandsItsLinkToTheRunningOne();
     void withoutSessionBusItStillRuns();
     void sigtermClosesThePhoneLinkProperly();
+    void withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface();
 
 private:
     std::unique_ptr<TestBus> m_bus;
@@ -116,6 +119,42 @@ void TestProcess::sigtermClosesThePhoneLinkProperly()
     QVERIFY2(phone.errorOutput().contains("the desktop closed the connection (code 1000)"),
              qPrintable(phone.errorOutput()));
     QCOMPARE(phone.exitCode(), 0);
+}
+
+void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
+{
+    // A display whose desktop has no tray: no StatusNotifierWatcher on the bus, no XEmbed
+    // tray on the screen.
+    QProcess xvfb;
+    PrivateBus::endWithParent(xvfb);
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    QVERIFY2(xvfb.waitForStarted(20'000), qPrintable(xvfb.errorString()));
+    const auto stopXvfb = qScopeGuard([&xvfb] {
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    });
+    QVERIFY(QTest::qWaitFor([&xvfb] { return xvfb.canReadLine(); }, 30'000));
+    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+
+    // Not the first launch: no welcome window to wait for a click.
+    SettingsPreferences().setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+    PelornProcess pelorn(m_bus->address(), display);
+    QVERIFY(pelorn.start());
+    QVERIFY(pelorn.waitForLine(running));
+    const QString noTray = QStringLiteral("No system tray on this desktop: Pelorn runs without "
+                                          "a tray icon; the control interface still works");
+    const QStringList lines = pelorn.lines();
+    QCOMPARE(lines.count(noTray), 1);
+    QVERIFY(!lines.first().startsWith("Pelorn runs headless"));
+
+    const QDBusConnection bus = m_bus->connect(QStringLiteral("no-tray-client"));
+    QCOMPARE(ControlClient::property(bus, "Transport").toString(), "none");
+    QCOMPARE(ControlClient::call(bus, "ClearAll").type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(ControlClient::call(bus, "FindPhone").errorName(),
+             "app.pelorn.Pelorn.Error.NoPhoneConnected");
+    QCOMPARE(pelorn.lines().count(noTray), 1);
+    QCOMPARE(pelorn.terminate(), 0);
+    TestBus::disconnect(QStringLiteral("no-tray-client"));
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

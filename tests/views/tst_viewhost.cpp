@@ -8,7 +8,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
 
 class TestViewHost : public QObject
 {
@@ -86,6 +91,65 @@ private slots:
         QCOMPARE(status->property("text").toString(), "Offline");
         fixture.setConnected(true);
         QCOMPARE(status->property("text").toString(), "Connected");
+    }
+
+    // With no window open the views give their memory back, and load again when needed.
+    void engineGoesOnlyOnceNoContentRemains()
+    {
+        StoreFixture fixture;
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        host.setReleaseWhenUnused(0ms);
+        QSignalSpy released(&host, &ViewHost::engineReleased);
+
+        auto panel = std::make_unique<QQuickWindow>();
+        auto about = std::make_unique<QQuickWindow>();
+        QVERIFY(host.createContent(ViewHost::Content::panel, panel.get()));
+        QVERIFY(host.createContent(ViewHost::Content::about, about.get(),
+                                   {{"version", "1.4"}, {"build", "27"}}));
+        panel.reset();
+        QTest::qWait(20);
+        QCOMPARE(released.count(), 0);
+        QVERIFY(host.engine());
+
+        about.reset();
+        QVERIFY(released.wait());
+        QCOMPARE(host.engine(), nullptr);
+
+        // Loaded again, the views work as before.
+        QQuickWindow again;
+        again.resize(380, 460);
+        QQuickItem *item = host.createContent(ViewHost::Content::panel, &again);
+        QVERIFY(item);
+        QVERIFY(host.engine());
+        auto *status = item->findChild<QQuickItem *>("statusText");
+        QVERIFY(status);
+        fixture.setConnected(true);
+        QCOMPARE(status->property("text").toString(), "Connected");
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+    }
+
+    // A window opened while the release waits keeps the engine.
+    void newContentCancelsAPendingRelease()
+    {
+        StoreFixture fixture;
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        host.setReleaseWhenUnused(0ms);
+        QSignalSpy released(&host, &ViewHost::engineReleased);
+        {
+            QQuickWindow first;
+            QVERIFY(host.createContent(ViewHost::Content::panel, &first));
+        }
+        QQmlEngine *engine = host.engine();
+        QQuickWindow second;
+        QVERIFY(host.createContent(ViewHost::Content::panel, &second));
+        QTest::qWait(20);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(host.engine(), engine);
     }
 };
 

@@ -2,11 +2,13 @@
 
 #include <QTest>
 
-PelornProcess::PelornProcess(const QString &busAddress)
+PelornProcess::PelornProcess(const QString &busAddress, const QString &x11Display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!x11Display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), x11Display);
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -3,12 +3,13 @@
 #include <QProcess>
 #include <QStringList>
 
-// The pelorn program run as a child, the way a user starts it: no display (headless), the
-// given session bus, the test's own home. Its log lines are collected as they come.
+// The pelorn program run as a child, the way a user starts it: no display (headless) unless
+// an X display is given, the given session bus, the test's own home. Its log lines are
+// collected as they come.
 class PelornProcess
 {
 public:
-    explicit PelornProcess(const QString &busAddress);
+    explicit PelornProcess(const QString &busAddress, const QString &x11Display = {});
     ~PelornProcess();
 
     bool start(const QStringList &arguments = {});
