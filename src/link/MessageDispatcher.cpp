@@ -1,6 +1,7 @@
 #include "MessageDispatcher.h"
 
 #include "IncomingMessage.h"
+#include "ReadPages.h"
 #include "WebSocketServerDelegate.h"
 
 #include "platform/Log.h"
@@ -13,7 +14,9 @@
 namespace {
 
 // Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
-std::optional<QByteArray> decodeStrictBase64(const std::string &text)
+// The text is read once: its memory is given back as it is decoded, so that the text and the
+// bytes made of it are not resident in full at once; it reads as zeros afterwards.
+std::optional<QByteArray> decodeStrictBase64(std::string &text)
 {
     const auto size = qsizetype(text.size());
     if (size % 4 != 0)
@@ -28,13 +31,23 @@ std::optional<QByteArray> decodeStrictBase64(const std::string &text)
         if (!alphabet && !padding)
             return std::nullopt;
     }
-    // Read where it is: the text is not copied.
-    const QByteArray base64 = QByteArray::fromRawData(text.data(), size);
-    auto result =
-        QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!result)
-        return std::nullopt;
-    return std::move(*result);
+    // Decoded a MiB at a time, read where it is; every piece but the last is a multiple of
+    // four characters, so each stands on its own.
+    constexpr qsizetype piece = 1024 * 1024;
+    QByteArray bytes;
+    bytes.reserve(size / 4 * 3);
+    const char *releaseFrom = text.data();
+    for (qsizetype at = 0; at < size; at += piece) {
+        const qsizetype length = std::min(piece, size - at);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromRawData(text.data() + at, length),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        bytes.append(*decoded);
+        releaseFrom = ReadPages::release(releaseFrom, text.data() + at + length);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -94,7 +107,8 @@ bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) c
 
 bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
 {
-    std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
+    // A large message is read only here: its memory goes back as it is read.
+    std::optional<IncomingMessage> decoded = IncomingMessage::decodeReleasing(utf8);
     if (!decoded) {
         Log::write(QStringLiteral("Failed to decode message: ") + Log::peerUtf8(utf8));
         return false;

@@ -3,6 +3,7 @@
 #include "HandshakeGate.h"
 #include "IncomingMessage.h"
 #include "MessageDispatcher.h"
+#include "ReadPages.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
@@ -15,6 +16,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -36,10 +38,37 @@ QString endpointText(const QWebSocket &socket)
 // Messages from this size on are handled once Qt has let go of its own copy.
 constexpr qsizetype largeMessageSize = 1024 * 1024;
 
+// A large text in UTF-8, converted a piece at a time. The text is ours alone (Qt has let go
+// of it): what is converted is given back to the system at once, so the text (two bytes a
+// character) and its UTF-8 are never resident in full together.
+QByteArray releasingUtf8(QString &&text)
+{
+    constexpr qsizetype piece = 256 * 1024;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray utf8;
+    // Room for a text in ASCII, as the phone's are; more is made when needed.
+    utf8.reserve(text.size() + encoder.requiredSpace(piece));
+    qsizetype written = 0;
+    const char *releaseFrom = reinterpret_cast<const char *>(text.constData());
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+        const QStringView part = QStringView(text).sliced(at, std::min(piece, text.size() - at));
+        utf8.resize(written + encoder.requiredSpace(part.size()));
+        // The encoder keeps a pair of surrogates split between two pieces.
+        written = encoder.appendToBuffer(utf8.data() + written, part) - utf8.constData();
+        releaseFrom = ReadPages::release(
+            releaseFrom, reinterpret_cast<const char *>(part.data() + part.size()));
+    }
+    utf8.resize(written);
+    text = QString();
+    return utf8;
+}
+
 // The message in UTF-8; a text is let go of as soon as it is converted.
 QByteArray utf8Of(WebSocketConnection::Message &&message)
 {
     if (QString *text = std::get_if<QString>(&message)) {
+        if (text->isDetached() && text->size() >= largeMessageSize)
+            return releasingUtf8(std::move(*text));
         QByteArray utf8 = text->toUtf8();
         *text = QString();
         return utf8;
