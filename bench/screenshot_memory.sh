@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Peak resident memory of pelorn while a phone sends one large screenshot and it is saved:
 #   bench/screenshot_memory.sh [BUILD_DIR] [IMAGE_MIB] [PELORN]
+# Measured twice: the phone sending the message in frames of 512 KiB, and in one frame.
 # PELORN is the pelorn to measure (default: the build's own), for comparing two versions.
 # Runs pelorn headless with a home of its own, inside a network namespace (so the fixed port
 # meets nothing on the machine), sends a PNG of random pixels of about IMAGE_MIB MiB with
@@ -27,8 +28,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work"/{config,data,cache,runtime,pictures}
+mkdir -p "$work"/{config/Pelorn,data,cache,runtime,pictures}
 chmod 700 "$work/runtime"
+# The simulated phone is let in without anyone approving it.
+printf '[General]\ncom.pelorn.requireApproval=false\n' > "$work/config/Pelorn/Pelorn.ini"
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime XDG_PICTURES_DIR=$work/pictures
 export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -60,28 +63,42 @@ waitfor() {
     exit 1
 }
 
-"$pelorn" > "$work/log" 2>&1 &
-pid=$!
-waitfor "WebSocket server listening on port 9876 (TLS)"
-# A first small screenshot: everything a screenshot needs is loaded before the measurement.
-printf '\x89PNG' > "$work/tiny.png"
-"$phone" screenshot "$work/tiny.png" > /dev/null 2>&1
-waitfor "Screenshot saved to"
-sleep 1
-idle=$(field VmRSS)
-echo 5 > "/proc/$pid/clear_refs"
-# The phone gives up waiting for an answer after ten seconds; the desktop carries on.
-"$phone" screenshot "$work/shot.png" > /dev/null 2>&1 || true
-waitfor "/Pelorn/shot.png"
-sleep 1
-peak=$(field VmHWM)
-after=$(field VmRSS)
-
 image=$(stat -c %s "$work/shot.png")
 base64=$(( (image + 2) / 3 * 4 ))
-awk -v image="$image" -v b64="$base64" -v idle="$idle" -v peak="$peak" -v after="$after" 'BEGIN {
-    rise = (peak - idle) * 1024
+awk -v image="$image" -v b64="$base64" 'BEGIN {
     printf "image %.1f MiB, base64 %.1f MiB\n", image / 1048576, b64 / 1048576
-    printf "resident: idle %.1f MiB, peak %.1f MiB, after %.1f MiB\n", idle / 1024, peak / 1024, after / 1024
-    printf "peak above idle: %.1f MiB = %.2f x the base64 size\n", rise / 1048576, rise / b64
 }'
+
+# One run of pelorn: FRAME_SIZE is the phone's largest frame (0: the message in one frame).
+measure() {
+    local label=$1 frames=$2
+    "$pelorn" > "$work/log" 2>&1 &
+    pid=$!
+    waitfor "WebSocket server listening on port 9876 (TLS)"
+    # A first small screenshot: everything a screenshot needs is loaded before the measurement.
+    "$phone" screenshot "$work/tiny.png" > /dev/null 2>&1
+    waitfor "Screenshot saved to"
+    sleep 1
+    local idle peak after
+    idle=$(field VmRSS)
+    echo 5 > "/proc/$pid/clear_refs"
+    # On a busy machine the desktop may take a while to answer.
+    "$phone" --timeout 600 --frame-size "$frames" screenshot "$work/shot.png" > /dev/null 2>&1 || true
+    waitfor "/Pelorn/shot.png"
+    sleep 1
+    peak=$(field VmHWM)
+    after=$(field VmRSS)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+    awk -v label="$label" -v b64="$base64" -v idle="$idle" -v peak="$peak" -v after="$after" 'BEGIN {
+        rise = (peak - idle) * 1024
+        printf "%s: resident idle %.1f MiB, peak %.1f MiB, after %.1f MiB\n", label, idle / 1024, peak / 1024, after / 1024
+        printf "%s: peak above idle %.1f MiB = %.2f x the base64 size\n", label, rise / 1048576, rise / b64
+    }'
+}
+
+printf '\x89PNG' > "$work/tiny.png"
+# Qt splits a message into frames of 512 KiB unless told otherwise; a phone may send it whole.
+measure "512 KiB frames" 524288
+measure "one frame" 0

@@ -10,7 +10,9 @@
 
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
+#include "platform/IdleMemoryTrim.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
@@ -97,6 +99,7 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
 
 int runApplication(int argc, char *argv[])
 {
+    IdleMemoryTrim::limitRetainedMemory();
     // Without a display Pelorn still mirrors, notifies and answers on the bus.
     if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -153,6 +156,8 @@ int runApplication(int argc, char *argv[])
                      });
 
     delegate.applicationDidFinishLaunching();
+    // After a burst of phone messages the memory it took goes back to the system.
+    const IdleMemoryTrim memoryTrim(&mainThreadBlocksRun);
     delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {

@@ -123,12 +123,19 @@ void ControlService::scheduleAnnounce()
     if (m_announcePending)
         return;
     m_announcePending = true;
-    QTimer::singleShot(0, this, &ControlService::announce);
+    // At most a few announcements a second: a phone that sends many notifications changes
+    // the list many times a second, and each announcement carries the whole list. A change
+    // after a quiet spell is announced at once.
+    const qint64 wait = m_lastAnnounce.isValid()
+                            ? std::max<qint64>(0, minAnnounceSpacingMs - m_lastAnnounce.elapsed())
+                            : 0;
+    QTimer::singleShot(int(wait), this, &ControlService::announce);
 }
 
 void ControlService::announce()
 {
     m_announcePending = false;
+    m_lastAnnounce.start();
     const QVariantMap now = snapshot();
     QVariantMap changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -41,6 +42,8 @@ class ControlService : public QObject, protected QDBusContext
 
 public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
+    // The least time between two announcements of changed properties.
+    static constexpr qint64 minAnnounceSpacingMs = 100;
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
     // The error of a method whose message to the phone no link could carry.
@@ -123,4 +126,5 @@ private:
     bool m_ownsName = false;
     QVariantMap m_announced;
     bool m_announcePending = false;
+    QElapsedTimer m_lastAnnounce;
 };

@@ -1,5 +1,7 @@
 #include "HandshakeGate.h"
 
+#include "PausableSocket.h"
+
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -64,7 +66,9 @@ HandshakeGate::~HandshakeGate() = default;
 
 void HandshakeGate::incomingConnection(qintptr descriptor)
 {
-    QTcpSocket *socket = m_tls ? new QSslSocket(this) : new QTcpSocket(this);
+    // The link pauses reading from a phone while the main thread catches up.
+    QTcpSocket *socket = m_tls ? static_cast<QTcpSocket *>(new PausableSocket<QSslSocket>(this))
+                               : new PausableSocket<QTcpSocket>(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;

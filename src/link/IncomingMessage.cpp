@@ -1,5 +1,7 @@
 #include "IncomingMessage.h"
 
+#include "ReadPages.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -93,6 +95,11 @@ struct Scalar
 class MessageReader final : public json::json_sax_t
 {
 public:
+    // `inputSize`: the message's length in bytes, a bound for any text in it.
+    explicit MessageReader(size_t inputSize)
+        : m_inputSize(inputSize)
+    {}
+
     std::optional<IncomingMessage> result()
     {
         if (m_level != Level::done || !m_hasType)
@@ -144,6 +151,12 @@ public:
         if (m_level == Level::top) {
             m_field = lookUp<Field>(fieldNames, name);
             reset(m_field);
+            // `name` is the parser's own buffer, which the value is read into next. A
+            // screenshot's text is tens of MiB: given room for all of it at once, the buffer
+            // is not grown step by step, each step a copy with the old one still resident.
+            // Room not written to takes no memory.
+            if (m_field == Field::imageData && m_inputSize >= largeText)
+                name.reserve(m_inputSize);
         } else if (m_level == Level::action) {
             m_actionField = lookUp<ActionField>(actionFieldNames, name);
             resetAction(m_actionField);
@@ -218,6 +231,8 @@ public:
     }
 
 private:
+    static constexpr size_t largeText = 1024 * 1024;
+
     // Where the next value lands.
     enum class Level { start, top, actions, action, done };
 
@@ -404,6 +419,7 @@ private:
             markWrong(Field::actions);
     }
 
+    const size_t m_inputSize;
     IncomingMessage m_message;
     bool m_hasType = false;
     std::array<bool, fieldCount> m_wrong{};
@@ -419,15 +435,36 @@ private:
 
 } // namespace
 
-std::optional<IncomingMessage> IncomingMessage::decode(const QByteArray &utf8)
+namespace {
+
+template<typename Iterator>
+std::optional<IncomingMessage> parse(Iterator begin, Iterator end, size_t size)
 {
-    MessageReader reader;
+    MessageReader reader(size);
     try {
         // Strict: one value and nothing after it; ill-formed UTF-8 is a parse error.
-        if (!json::sax_parse(utf8.cbegin(), utf8.cend(), &reader))
+        if (!json::sax_parse(begin, end, &reader))
             return std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt;
     }
     return reader.result();
+}
+
+} // namespace
+
+std::optional<IncomingMessage> IncomingMessage::decode(const QByteArray &utf8)
+{
+    return parse(utf8.cbegin(), utf8.cend(), size_t(utf8.size()));
+}
+
+std::optional<IncomingMessage> IncomingMessage::decodeReleasing(QByteArray &utf8)
+{
+    // Shared bytes are someone else's too: they are only read.
+    if (!utf8.isDetached() || utf8.size() <= keptReadable)
+        return decode(utf8);
+    const char *begin = utf8.constData();
+    const char *end = begin + utf8.size();
+    return parse(ReadPages::Reader(begin, keptReadable), ReadPages::Reader(end),
+                 size_t(utf8.size()));
 }

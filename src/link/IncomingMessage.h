@@ -35,4 +35,13 @@ struct IncomingMessage
     // lacks `type`, or has a present key of the wrong JSON type; `null` counts as absent and
     // unknown keys are ignored. Never throws.
     static std::optional<IncomingMessage> decode(const QByteArray &utf8);
+
+    // How much of a message decodeReleasing() leaves readable.
+    static constexpr qsizetype keptReadable = 64 * 1024;
+    // The same for a message that is read only once, here: the memory of what is read is
+    // given back as the parser goes, so a large message and the values taken from it are not
+    // resident in full at once. Afterwards only the first `keptReadable` bytes of `utf8` can
+    // be read (enough to log it); the rest reads as zeros. Bytes shared with another owner
+    // are only read.
+    static std::optional<IncomingMessage> decodeReleasing(QByteArray &utf8);
 };

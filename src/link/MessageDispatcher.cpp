@@ -1,6 +1,7 @@
 #include "MessageDispatcher.h"
 
 #include "IncomingMessage.h"
+#include "ReadPages.h"
 #include "WebSocketServerDelegate.h"
 
 #include "platform/Log.h"
@@ -13,7 +14,9 @@
 namespace {
 
 // Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
-std::optional<QByteArray> decodeStrictBase64(const std::string &text)
+// The text is read once: its memory is given back as it is decoded, so that the text and the
+// bytes made of it are not resident in full at once; it reads as zeros afterwards.
+std::optional<QByteArray> decodeStrictBase64(std::string &text)
 {
     const auto size = qsizetype(text.size());
     if (size % 4 != 0)
@@ -28,13 +31,23 @@ std::optional<QByteArray> decodeStrictBase64(const std::string &text)
         if (!alphabet && !padding)
             return std::nullopt;
     }
-    // Read where it is: the text is not copied.
-    const QByteArray base64 = QByteArray::fromRawData(text.data(), size);
-    auto result =
-        QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!result)
-        return std::nullopt;
-    return std::move(*result);
+    // Decoded a MiB at a time, read where it is; every piece but the last is a multiple of
+    // four characters, so each stands on its own.
+    constexpr qsizetype piece = 1024 * 1024;
+    QByteArray bytes;
+    bytes.reserve(size / 4 * 3);
+    const char *releaseFrom = text.data();
+    for (qsizetype at = 0; at < size; at += piece) {
+        const qsizetype length = std::min(piece, size - at);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromRawData(text.data() + at, length),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        bytes.append(*decoded);
+        releaseFrom = ReadPages::release(releaseFrom, text.data() + at + length);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -87,17 +100,18 @@ void MessageDispatcher::updateStore(StoreChange change) const
     });
 }
 
-void MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
+bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) const
 {
-    handleUtf8(text.toUtf8(), reply);
+    return handleUtf8(text.toUtf8(), reply);
 }
 
-void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
+bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
 {
-    std::optional<IncomingMessage> decoded = IncomingMessage::decode(utf8);
+    // A large message is read only here: its memory goes back as it is read.
+    std::optional<IncomingMessage> decoded = IncomingMessage::decodeReleasing(utf8);
     if (!decoded) {
         Log::write(QStringLiteral("Failed to decode message: ") + Log::peerUtf8(utf8));
-        return;
+        return false;
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.
@@ -118,7 +132,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     };
     if (m.type == QLatin1String("notification_posted")) {
         if (!m.id || !m.appName || !m.appPackage || !m.title || !m.text || !m.timestamp)
-            return;
+            return false;
         PhoneNotification n;
         n.id = std::move(*m.id);
         n.appName = std::move(*m.appName);
@@ -138,7 +152,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("notification_removed")) {
         if (!m.id)
-            return;
+            return false;
         const QString id = *m.id;
         onMainThread([store, delegate, id] {
             if (NotificationStore *st = store())
@@ -148,7 +162,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("battery_status")) {
         if (!m.batteryLevel || !m.isCharging)
-            return;
+            return false;
         const qint64 level = *m.batteryLevel;
         const bool charging = *m.isCharging;
         onMainThread([store, level, charging] {
@@ -157,7 +171,7 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("call_state")) {
         if (!m.callState)
-            return;
+            return false;
         onMainThread([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())
@@ -165,11 +179,11 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         });
     } else if (m.type == QLatin1String("screenshot")) {
         if (!m.imageData)
-            return;
+            return false;
         std::optional<QByteArray> bytes = decodeStrictBase64(*m.imageData);
         m.imageData.reset();
         if (!bytes)
-            return;
+            return false;
         // Whole seconds, the fraction cut off.
         const QString fileName = m.fileName.value_or(
             QStringLiteral("screenshot_%1.png")
@@ -181,7 +195,10 @@ void MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     } else if (m.type == QLatin1String("ping")) {
         if (reply)
             reply(OutgoingMessage{QStringLiteral("pong"), {}, {}, {}});
+        return false;
     } else {
         Log::write(QStringLiteral("Unknown message type: ") + Log::peerText(m.type));
+        return false;
     }
+    return true;
 }

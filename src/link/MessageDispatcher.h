@@ -34,11 +34,12 @@ public:
 
     // Decodes one complete message and applies it: store changes and delegate calls are
     // queued to the main thread, in arrival order; "ping" is answered at once through `reply`.
-    // Safe to call from any thread; never fails towards the caller.
-    void handleMessage(const QString &text, const Reply &reply) const;
+    // Safe to call from any thread; never fails towards the caller. Returns whether work
+    // was queued to the main thread (a ping or a message that was dropped queues none).
+    bool handleMessage(const QString &text, const Reply &reply) const;
     // The same for a message in UTF-8. The bytes are let go as soon as they are read: hand
     // them over (std::move) and a large message is not held twice.
-    void handleUtf8(QByteArray utf8, const Reply &reply) const;
+    bool handleUtf8(QByteArray utf8, const Reply &reply) const;
 
     // Any thread: queues `change` to the main thread, where it is applied to the store if
     // there still is one (the links report their state this way).

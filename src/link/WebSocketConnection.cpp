@@ -1,5 +1,7 @@
 #include "WebSocketConnection.h"
 
+#include "PausableSocket.h"
+
 #include "platform/Log.h"
 
 #include <QWebSocket>
@@ -48,4 +50,32 @@ std::deque<QByteArray> WebSocketConnection::takeHeld()
 {
     m_heldBytes = 0;
     return std::exchange(m_held, {});
+}
+
+void WebSocketConnection::setTransport(QTcpSocket *transport)
+{
+    m_transport = transport;
+}
+
+ReadPausable *WebSocketConnection::reading() const
+{
+    return dynamic_cast<ReadPausable *>(m_transport.data());
+}
+
+void WebSocketConnection::setReadingPaused(bool paused)
+{
+    if (ReadPausable *r = reading())
+        r->setReadingPaused(paused);
+}
+
+bool WebSocketConnection::isReadingPaused() const
+{
+    const ReadPausable *r = reading();
+    return r && r->isReadingPaused();
+}
+
+void WebSocketConnection::readAllNow()
+{
+    if (ReadPausable *r = reading())
+        r->readAllNow();
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWebSocketProtocol>
 
@@ -9,7 +10,9 @@
 #include <deque>
 #include <variant>
 
+class QTcpSocket;
 class QWebSocket;
+class ReadPausable;
 
 // One accepted phone connection. Lives on the server's thread and owns its socket.
 class WebSocketConnection : public QObject
@@ -52,6 +55,14 @@ public:
     // Messages waiting to be handled from the event loop, in the order they came.
     std::deque<Message> waiting;
 
+    // The socket the WebSocket runs over, when reading from it can be paused.
+    void setTransport(QTcpSocket *transport);
+    // Stops or resumes taking frames from the phone; see ReadPausable.
+    void setReadingPaused(bool paused);
+    bool isReadingPaused() const;
+    // Takes every frame that waits in the socket now, paused or not.
+    void readAllNow();
+
     // Sends one text message.
     void sendText(const QString &text);
     // Sends the close frame; the socket goes away once the closing handshake is done.
@@ -66,7 +77,10 @@ public:
     std::deque<QByteArray> takeHeld();
 
 private:
+    ReadPausable *reading() const;
+
     QWebSocket *m_socket;
+    QPointer<QTcpSocket> m_transport;
     std::deque<QByteArray> m_held;
     qsizetype m_heldBytes = 0;
 };

@@ -3,6 +3,7 @@
 #include "HandshakeGate.h"
 #include "IncomingMessage.h"
 #include "MessageDispatcher.h"
+#include "ReadPages.h"
 #include "WebSocketConnection.h"
 
 #include "platform/Log.h"
@@ -15,6 +16,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -36,10 +38,37 @@ QString endpointText(const QWebSocket &socket)
 // Messages from this size on are handled once Qt has let go of its own copy.
 constexpr qsizetype largeMessageSize = 1024 * 1024;
 
+// A large text in UTF-8, converted a piece at a time. The text is ours alone (Qt has let go
+// of it): what is converted is given back to the system at once, so the text (two bytes a
+// character) and its UTF-8 are never resident in full together.
+QByteArray releasingUtf8(QString &&text)
+{
+    constexpr qsizetype piece = 256 * 1024;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray utf8;
+    // Room for a text in ASCII, as the phone's are; more is made when needed.
+    utf8.reserve(text.size() + encoder.requiredSpace(piece));
+    qsizetype written = 0;
+    const char *releaseFrom = reinterpret_cast<const char *>(text.constData());
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+        const QStringView part = QStringView(text).sliced(at, std::min(piece, text.size() - at));
+        utf8.resize(written + encoder.requiredSpace(part.size()));
+        // The encoder keeps a pair of surrogates split between two pieces.
+        written = encoder.appendToBuffer(utf8.data() + written, part) - utf8.constData();
+        releaseFrom = ReadPages::release(
+            releaseFrom, reinterpret_cast<const char *>(part.data() + part.size()));
+    }
+    utf8.resize(written);
+    text = QString();
+    return utf8;
+}
+
 // The message in UTF-8; a text is let go of as soon as it is converted.
 QByteArray utf8Of(WebSocketConnection::Message &&message)
 {
     if (QString *text = std::get_if<QString>(&message)) {
+        if (text->isDetached() && text->size() >= largeMessageSize)
+            return releasingUtf8(std::move(*text));
         QByteArray utf8 = text->toUtf8();
         *text = QString();
         return utf8;
@@ -166,7 +195,8 @@ void WebSocketListener::announce()
 void WebSocketListener::accept(QWebSocket *socket)
 {
     // Its TCP socket has done its handshakes and lives as long as the WebSocket.
-    m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(), socket);
+    QTcpSocket *transport = m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(),
+                                                 socket);
     if (m_connections.size() >= WebSocketOptions::maxConnections) {
         refuse(socket);
         return;
@@ -178,11 +208,16 @@ void WebSocketListener::accept(QWebSocket *socket)
     socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
+    connection->setTransport(transport);
     connection->id = ++m_lastId;
     const QString peer = socket->peerAddress().toString();
     connection->address = PeerApprovals::normalizedAddress(peer).value_or(peer);
     connection->admitted = !m_gated;
     m_connections.append(connection);
+    connect(connection, &QObject::destroyed, this, [this, connection] {
+        if (m_paused.removeAll(connection) > 0)
+            m_counters.pausedConnections = int(m_paused.size());
+    });
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) {
@@ -281,11 +316,55 @@ void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8
 void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8)
 {
     const QPointer<WebSocketConnection> origin(connection);
-    m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
-        const std::optional<QString> encoded = message.encode();
-        if (origin && encoded)
-            origin->sendText(*encoded);
-    });
+    const bool queued =
+        m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
+            const std::optional<QString> encoded = message.encode();
+            if (origin && encoded)
+                origin->sendText(*encoded);
+        });
+    // Only a connection that adds to the main thread's work waits: a phone that only pings
+    // is answered at once, whatever the others send.
+    if (queued && connection)
+        pauseIfBehind(connection);
+}
+
+void WebSocketListener::pauseIfBehind(WebSocketConnection *connection)
+{
+    if (mainThreadBacklog() < WebSocketOptions::pauseReadingAtBacklog
+        || connection->isReadingPaused() || connection->ended)
+        return;
+    connection->setReadingPaused(true);
+    if (!connection->isReadingPaused())
+        return; // a socket that cannot pause (none so far) is read as before
+    m_paused.append(connection);
+    m_counters.pausedConnections = int(m_paused.size());
+    if (!m_backlogCheck) {
+        m_backlogCheck = new QTimer(this);
+        m_backlogCheck->setInterval(WebSocketOptions::backlogCheckInterval);
+        connect(m_backlogCheck, &QTimer::timeout, this, &WebSocketListener::resumeIfCaughtUp);
+    }
+    m_backlogCheck->start();
+}
+
+void WebSocketListener::resumeIfCaughtUp()
+{
+    if (mainThreadBacklog() > WebSocketOptions::resumeReadingAtBacklog && !m_paused.isEmpty())
+        return;
+    m_backlogCheck->stop();
+    // In the order they were paused: the first to wait is the first read again.
+    for (WebSocketConnection *connection : std::exchange(m_paused, {}))
+        connection->setReadingPaused(false);
+    m_counters.pausedConnections = 0;
+}
+
+void WebSocketListener::forgetPaused(WebSocketConnection *connection)
+{
+    // What it sent before it went still counts: it is taken now, whatever the backlog (an
+    // ended connection is not paused again).
+    if (m_paused.removeAll(connection) > 0) {
+        m_counters.pausedConnections = int(m_paused.size());
+        connection->readAllNow();
+    }
 }
 
 void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray utf8)
@@ -362,6 +441,7 @@ void WebSocketListener::onFailed(WebSocketConnection *connection)
 {
     if (std::exchange(connection->ended, true))
         return;
+    forgetPaused(connection);
     Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
@@ -384,6 +464,7 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
     }
     // A failed connection was already reported and removed.
     if (!std::exchange(connection->ended, true)) {
+        forgetPaused(connection);
         Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }
@@ -463,6 +544,10 @@ void WebSocketListener::stop()
     m_counters.connections = 0;
     m_anyAdmitted = false;
     m_departed.clear();
+    m_paused.clear();
+    m_counters.pausedConnections = 0;
+    if (m_backlogCheck)
+        m_backlogCheck->stop();
     for (WebSocketConnection *connection : closing) {
         connection->close();
         if (m_gated)

@@ -18,6 +18,7 @@ class HandshakeGate;
 class MessageDispatcher;
 class PeerApprovals;
 class QWebSocket;
+class QTimer;
 class QWebSocketServer;
 class ServiceAnnouncer;
 
@@ -26,6 +27,8 @@ struct WebSocketServerCounters
 {
     std::atomic<int> connections{0};
     std::atomic<quint16> listeningPort{0};
+    // Connections not being read while the main thread catches up.
+    std::atomic<int> pausedConnections{0};
 };
 
 // The network side of WebSocketServer. Lives on the server's thread; every member function
@@ -60,6 +63,11 @@ private:
     void receiveWaiting(WebSocketConnection *connection);
     void receive(WebSocketConnection *connection, QByteArray utf8);
     void dispatch(WebSocketConnection *connection, QByteArray utf8);
+    // Back-pressure: a connection whose message left the main thread too far behind is not
+    // read until it has caught up.
+    void pauseIfBehind(WebSocketConnection *connection);
+    void resumeIfCaughtUp();
+    void forgetPaused(WebSocketConnection *connection);
     // A message from a connection that is not admitted yet: a ping is answered, anything
     // else is kept for later.
     void holdOrAnswer(WebSocketConnection *connection, QByteArray utf8);
@@ -81,6 +89,8 @@ private:
     QWebSocketServer *m_server = nullptr;
     std::unique_ptr<ServiceAnnouncer> m_announcer;
     QList<WebSocketConnection *> m_connections;
+    QList<WebSocketConnection *> m_paused;
+    QTimer *m_backlogCheck = nullptr;
     // Only dereferenced on the main thread.
     QPointer<PeerApprovals> m_approvals;
     bool m_gated = false;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,15 @@ struct WebSocketOptions
     static constexpr std::chrono::milliseconds defaultHandshakeTimeout{10'000};
     // Phones connected at once; more are told to try again later.
     static constexpr int maxConnections = 16;
+    // A connection whose message leaves the main thread this many blocks behind stops being
+    // read until the main thread is down to `resumeReadingAtBacklog`: a phone that sends
+    // faster than the desktop applies its messages waits, instead of filling memory and
+    // holding up everything else on the main thread. Small enough that the main thread
+    // catches up within a few milliseconds.
+    static constexpr std::size_t pauseReadingAtBacklog = 256;
+    static constexpr std::size_t resumeReadingAtBacklog = 64;
+    // How often a paused link looks at the main thread's backlog.
+    static constexpr std::chrono::milliseconds backlogCheckInterval{2};
 
     quint16 port = defaultPort;
     TLSIdentitySettings tls;

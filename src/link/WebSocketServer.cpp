@@ -88,6 +88,11 @@ int WebSocketServer::connectionCount() const
     return m_counters->connections.load();
 }
 
+int WebSocketServer::pausedConnectionCount() const
+{
+    return m_counters->pausedConnections.load();
+}
+
 quint16 WebSocketServer::listeningPort() const
 {
     return m_counters->listeningPort.load();

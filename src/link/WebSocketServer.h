@@ -63,6 +63,8 @@ public:
     bool hasConnections() const;
     // Safe from any thread.
     int connectionCount() const;
+    // Connections not being read while the main thread catches up; safe from any thread.
+    int pausedConnectionCount() const;
     // The bound port while listening, else 0; safe from any thread.
     quint16 listeningPort() const;
     // Main thread: closes connections idle for longer than `idleThreshold` seconds; returns

@@ -89,6 +89,11 @@ void DBusSystemNotifier::askCapabilities(std::function<void(const QDBusMessage &
         const QList<QVariant> arguments = reply.arguments();
         if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 1)
             m_capabilities = parseCapabilities(arguments.first().toStringList());
+        if (reply.type() == QDBusMessage::ErrorMessage
+            && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
+            m_serverMissing = describe(reply);
+            m_serverMissingSince.start();
+        }
         if (onReply)
             onReply(reply);
         // Without an answer the waiting requests go ahead with nothing assumed; the next
@@ -110,9 +115,26 @@ void DBusSystemNotifier::withCapabilities(std::function<void()> then)
         askCapabilities([](const QDBusMessage &) {});
 }
 
+std::optional<QString> DBusSystemNotifier::knownMissing()
+{
+    if (m_serverMissing && m_serverMissingSince.hasExpired(serverMissingRecheckMs))
+        m_serverMissing.reset();
+    return m_serverMissing;
+}
+
 void DBusSystemNotifier::post(const QString &requestId, const SystemNotification &notification,
                               Completion completion)
 {
+    // Without a server every request would be one more call over the bus that fails: a phone
+    // sending many notifications would keep the bus busy for nothing.
+    if (const std::optional<QString> missing = knownMissing()) {
+        if (completion) {
+            QTimer::singleShot(0, this, [completion = std::move(completion), error = *missing] {
+                completion(error);
+            });
+        }
+        return;
+    }
     withCapabilities([this, requestId, request = Request{notification, std::move(completion)}] {
         m_closeOnArrival.remove(requestId);
         m_handlers.insert(requestId, {request.notification.onAction,
@@ -293,6 +315,7 @@ void DBusSystemNotifier::onServerChanged()
     // new server can show is asked again.
     m_serverIds.clear();
     m_capabilities.reset();
+    m_serverMissing.reset();
     const QHash<QString, Handlers> gone = std::exchange(m_handlers, {});
     for (auto it = gone.cbegin(); it != gone.cend(); ++it) {
         // A notification on its way to the new server keeps its handlers.

@@ -3,6 +3,7 @@
 #include "SystemNotifier.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -15,6 +16,8 @@ class DBusSystemNotifier final : public QObject, public SystemNotifier
     Q_OBJECT
 
 public:
+    // How long a missing server is taken as missing without asking the bus again.
+    static constexpr int serverMissingRecheckMs = 30'000;
     static inline const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
     // The sound theme's name for an arriving message: the desktop's usual notification sound.
@@ -64,6 +67,8 @@ private:
     void sendClose(uint serverId);
     // Runs `then` once the server's capabilities are known (or could not be learnt).
     void withCapabilities(std::function<void()> then);
+    // The error to fail a request with at once, while the server is known to be missing.
+    std::optional<QString> knownMissing();
     void askCapabilities(std::function<void(const QDBusMessage &)> onReply);
     QString requestIdOf(uint serverId) const;
     // Runs `onReply` with the answer later on this thread, also when the call fails at once.
@@ -76,6 +81,11 @@ private:
     QString m_desktopEntry;
     // What the server can show decides the buttons and the body's form; learnt once.
     std::optional<Capabilities> m_capabilities;
+    // The bus said there is no notification server (none running, none to start): until one
+    // appears, or a while has passed, requests fail at once with this error instead of each
+    // asking the bus again.
+    std::optional<QString> m_serverMissing;
+    QElapsedTimer m_serverMissingSince;
     bool m_askingCapabilities = false;
     QList<std::function<void()>> m_afterCapabilities;
     // The server's id of the notification shown for each request id, so that a later

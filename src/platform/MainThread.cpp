@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <atomic>
 #include <deque>
 
 namespace {
@@ -16,6 +17,10 @@ struct MainThreadQueue
 {
     QMutex mutex;
     std::deque<std::function<void()>> blocks;
+    // Posted and not yet run, those of the batch running now included.
+    std::atomic<std::size_t> backlog{0};
+    // Main thread only.
+    std::uint64_t blocksRun = 0;
 };
 
 MainThreadQueue &queue()
@@ -33,8 +38,13 @@ void drain()
         batch.swap(q.blocks);
         handOffAcquire(&q);
     }
-    for (const std::function<void()> &block : batch)
+    for (std::function<void()> &block : batch) {
         block();
+        // What the block held goes now, not with the whole batch.
+        block = nullptr;
+        q.backlog.fetch_sub(1, std::memory_order_relaxed);
+        ++q.blocksRun;
+    }
 }
 
 } // namespace
@@ -48,6 +58,7 @@ void onMainThread(std::function<void()> block)
         // A drain is already on its way while blocks are waiting.
         wake = q.blocks.empty();
         q.blocks.push_back(std::move(block));
+        q.backlog.fetch_add(1, std::memory_order_relaxed);
         // A contended QMutex locks inside Qt, where the thread checker cannot see it.
         handOffRelease(&q);
     }
@@ -61,4 +72,14 @@ void onMainThread(const QObject *context, std::function<void()> block)
         if (guard)
             block();
     });
+}
+
+std::size_t mainThreadBacklog()
+{
+    return queue().backlog.load(std::memory_order_relaxed);
+}
+
+std::uint64_t mainThreadBlocksRun()
+{
+    return queue().blocksRun;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -14,3 +16,12 @@ void onMainThread(std::function<void()> block);
 // The same, but the block is skipped when `context` (a main-thread object) is destroyed
 // before it runs.
 void onMainThread(const QObject *context, std::function<void()> block);
+
+// How many posted blocks have not run yet. Any thread; a moment's figure. Producers that can
+// wait (the phone links) stop taking new work while it is high, so that the main thread
+// catches up instead of queuing without bound.
+std::size_t mainThreadBacklog();
+
+// How many posted blocks have run since the start: a measure of the work that came in. Main
+// thread.
+std::uint64_t mainThreadBlocksRun();

@@ -524,6 +524,9 @@ void NotificationStore::saveBlockedApps()
 
 void NotificationStore::prunePinnedIds()
 {
+    // The usual case, on every removal: nothing pinned, nothing to look up.
+    if (m_pinnedIds.isEmpty())
+        return;
     QSet<QString> current;
     for (const PhoneNotification &n : std::as_const(m_notifications))
         current.insert(n.id);

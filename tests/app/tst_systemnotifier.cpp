@@ -9,6 +9,7 @@
 #include "store/PhoneNotification.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +52,7 @@ private slots:
     void closedNotificationIsNotReplaced();
     void authorizationAsksTheServer();
     void withoutServerOnlyTheFailureLineIsLogged();
+    void missingServerIsNotAskedForEveryNotification();
     void withoutBusTheBusErrorIsReported();
     void contentFollowsTheServersCapabilities_data();
     void contentFollowsTheServersCapabilities();
@@ -220,6 +222,47 @@ void TestSystemNotifier::withoutServerOnlyTheFailureLineIsLogged()
     QVERIFY2(log.lines().first().startsWith(
                  "Failed to schedule notification: The name org.freedesktop.Notifications"),
              qPrintable(log.lines().first()));
+}
+
+void TestSystemNotifier::missingServerIsNotAskedForEveryNotification()
+{
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    const auto callsOnTheirWay = [&notifier] {
+        return notifier.findChildren<QDBusPendingCallWatcher *>().size();
+    };
+
+    Outcome first;
+    notifier.post("k0", "Chat", "Hi", first.completion());
+    QCOMPARE(callsOnTheirWay(), 1);
+    QTRY_VERIFY(first.done);
+    QVERIFY(first.error);
+
+    // Known missing: the next ones fail as the first did, later, without a call over the bus.
+    std::vector<Outcome> more(20);
+    for (size_t i = 0; i < more.size(); ++i) {
+        notifier.post(QString("k%1").arg(i + 1), "Chat", "Hi", more[i].completion());
+        notifier.close(QString("k%1").arg(i));
+        QCOMPARE(callsOnTheirWay(), 0);
+    }
+    QVERIFY(!more.front().done);
+    QTRY_VERIFY(more.back().done);
+    for (const Outcome &outcome : more)
+        QCOMPARE(outcome.error, first.error);
+
+    // A server that appears is used as soon as the bus has told of it.
+    QVERIFY(startServer());
+    bool shown = false;
+    for (int attempt = 0; attempt < 200 && !shown; ++attempt) {
+        Outcome outcome;
+        notifier.post("k99", "Chat", "Hi", outcome.completion());
+        QVERIFY(QTest::qWaitFor([&] { return outcome.done; }, 20'000));
+        shown = !outcome.error;
+        if (!shown)
+            QTest::qWait(50);
+    }
+    QVERIFY(shown);
+    QCOMPARE(FakeNotificationServer(bus).notifyCalls().size(), 1);
 }
 
 void TestSystemNotifier::withoutBusTheBusErrorIsReported()

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -96,6 +97,8 @@ private slots:
     void screenshot_data();
     void screenshot();
     void screenshotDefaultNameHasTheWholeSeconds();
+    void largeScreenshot_data();
+    void largeScreenshot();
     void pingIsAnsweredThroughTheReplyOnly();
     void pingWithoutReplyDoesNothing();
     void unknownTypeIsLogged_data();
@@ -322,6 +325,53 @@ void TestDispatch::screenshot()
     QVERIFY(m_log->lines().isEmpty());
 }
 
+void TestDispatch::largeScreenshot_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes"); // null: rejected
+
+    // Several MiB, and not a whole number of MiB: decoded a MiB at a time, the pieces must
+    // join up exactly, padding included.
+    QByteArray image(3 * 1024 * 1024 + 1, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char &byte : image)
+        byte = char(generator.bounded(256));
+    const QString base64 = QString::fromLatin1(image.toBase64());
+    const auto message = [](const QString &imageData) {
+        return R"({"type":"screenshot","fileName":"big.png","imageData":")" + imageData
+               + R"("})";
+    };
+    QTest::newRow("several MiB") << message(base64) << image;
+    // Some JSON writers escape every "/".
+    QTest::newRow("escaped slashes") << message(QString(base64).replace("/", "\\/")) << image;
+    QTest::newRow("the later of two")
+        << R"({"type":"screenshot","imageData":")" + QString(base64).replace('A', 'B')
+               + R"(","fileName":"big.png","imageData":")" + base64 + R"("})"
+        << image;
+    QString bad = base64;
+    bad[2 * 1024 * 1024 + 5] = '*';
+    QTest::newRow("a bad character deep inside") << message(bad) << QByteArray();
+    QString padded = base64;
+    padded[1024 * 1024 - 1] = '=';
+    QTest::newRow("padding at the end of a MiB") << message(padded) << QByteArray();
+}
+
+// A screenshot of several MiB is decoded piece by piece, its text given back as it goes.
+void TestDispatch::largeScreenshot()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    dispatchFromWorker({text});
+
+    if (bytes.isNull()) {
+        QVERIFY(m_delegate->calls.isEmpty());
+        return;
+    }
+    QCOMPARE(m_delegate->screenshots.size(), 1);
+    QVERIFY(m_delegate->screenshots.first().first == bytes);
+    QCOMPARE(m_delegate->screenshots.first().second, QString("big.png"));
+}
+
 void TestDispatch::screenshotDefaultNameHasTheWholeSeconds()
 {
     // In the second half of a second, rounding would give the next second.
@@ -409,6 +459,10 @@ void TestDispatch::undecodableTextIsLogged_data()
                                 << R"({"type":\n"ping"\r\nFake line)";
     const QString huge = "{" + QString(2000, 'x');
     QTest::newRow("long") << huge << huge.left(1024) + "… (2001 bytes)";
+    // Read far past the part that is logged before it fails: what is logged is still the text.
+    const QString cut = R"({"type":"screenshot","imageData":")" + QString(2 << 20, 'A');
+    QTest::newRow("several MiB, cut short")
+        << cut << cut.left(1024) + QString("… (%1 bytes)").arg(cut.size());
 }
 
 void TestDispatch::undecodableTextIsLogged()

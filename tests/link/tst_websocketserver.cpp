@@ -124,6 +124,7 @@ private slots:
     void deviceIdentifier();
     void connectionsAreCapped();
     void everyEndIsCountedOnce();
+    void largeScreenshotArrivesWholeAndIsLoggedShort_data();
     void largeScreenshotArrivesWholeAndIsLoggedShort();
     void idleSocketsFromOneAddressDoNotLockOthersOut_data();
     void idleSocketsFromOneAddressDoNotLockOthersOut();
@@ -521,9 +522,25 @@ void WebSocketServerTest::everyEndIsCountedOnce()
     QVERIFY(log.lines().count("Connection cancelled") >= rounds / 2);
 }
 
-// A phone screenshot is tens of MiB: it arrives whole, and its log line stays short.
+void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort_data()
+{
+    QTest::addColumn<quint64>("frameSize"); // 0: Qt's own (512 KiB)
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("frames of 512 KiB") << quint64(0) << QString("big.png");
+    QTest::newRow("one frame") << QWebSocket::maxOutgoingFrameSize() << QString("big.png");
+    // The text is converted a quarter of a MiB of characters at a time: this name puts the
+    // two halves of an emoji on both sides of the first cut.
+    const QString prefix = R"({"type":"screenshot","fileName":")";
+    QTest::newRow("a character across a cut")
+        << quint64(0) << QString(256 * 1024 - prefix.size() - 1, 'n') + "\U0001F600.png";
+}
+
+// A phone screenshot is tens of MiB: it arrives whole, however it is framed, and its log line
+// stays short.
 void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
 {
+    QFETCH(quint64, frameSize);
+    QFETCH(QString, fileName);
     LogCapture log;
     ServerFixture f;
     ScreenshotDelegate delegate;
@@ -533,19 +550,21 @@ void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
     QByteArray image(6 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7);
     generator.fillRange(reinterpret_cast<quint32 *>(image.data()), image.size() / 4);
-    const QString text = R"({"type":"screenshot","fileName":"big.png","imageData":")"
-                         + QString::fromLatin1(image.toBase64()) + R"("})";
+    const QString text = R"({"type":"screenshot","fileName":")" + fileName
+                         + R"(","imageData":")" + QString::fromLatin1(image.toBase64()) + R"("})";
     Phone phone(f.url());
+    if (frameSize > 0)
+        phone.socket.setOutgoingFrameSize(frameSize);
     QVERIFY(phone.waitConnected());
     phone.socket.sendTextMessage(text);
     QVERIFY(phone.roundTrip());
 
     QTRY_COMPARE(delegate.screenshots.size(), 1);
-    QCOMPARE(delegate.screenshots.first().second, QString("big.png"));
+    QCOMPARE(delegate.screenshots.first().second, fileName);
     QVERIFY(delegate.screenshots.first().first == image);
     const QStringList received = log.linesStartingWith("Received message: ");
     QCOMPARE(received.first(), "Received message: " + text.left(1024)
-                                   + QString("… (%1 bytes)").arg(text.size()));
+                                   + QString("… (%1 bytes)").arg(text.toUtf8().size()));
 }
 
 void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut_data()

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -66,23 +67,128 @@ struct LoadRun::Phone
     int callStep = 0;
 };
 
+// The pinging connection, on a thread of its own.
+class PingProbe : public QObject
+{
+public:
+    struct Figures
+    {
+        qint64 pings = 0;
+        qint64 over100ms = 0;
+        double worstMs = 0;
+        bool lost = false;
+    };
+
+    PingProbe(QUrl url, std::chrono::milliseconds interval)
+        : m_url(std::move(url))
+        , m_interval(interval)
+    {}
+
+    // On the probe's thread, as are the rest.
+    void open()
+    {
+        m_socket = newSocket(this);
+        m_timer = new QTimer(this);
+        m_timer->setInterval(m_interval);
+        // Precise: the probe is to look at the desktop, not wait for a coarse timer.
+        m_timer->setTimerType(Qt::PreciseTimer);
+        connect(m_timer, &QTimer::timeout, this, &PingProbe::send);
+        connect(m_socket, &QWebSocket::connected, this, [this] {
+            send();
+            m_timer->start();
+        });
+        connect(m_socket, &QWebSocket::textMessageReceived, this, &PingProbe::onText);
+        connect(m_socket, &QWebSocket::disconnected, this, [this] {
+            if (!m_finishing)
+                m_figures.lost = true;
+            m_timer->stop();
+        });
+        m_socket->open(m_url);
+    }
+
+    // Closes the link and hands over the figures, once.
+    void finish(std::function<void(const Figures &)> done)
+    {
+        m_finishing = true;
+        m_timer->stop();
+        if (m_outstanding)
+            m_figures.worstMs = std::max(m_figures.worstMs, m_clock.nsecsElapsed() / 1e6);
+        const auto report = [this, done = std::move(done)] {
+            if (!std::exchange(m_reported, true))
+                done(m_figures);
+        };
+        if (m_socket->state() != QAbstractSocket::ConnectedState) {
+            report();
+            return;
+        }
+        connect(m_socket, &QWebSocket::disconnected, this, report);
+        QTimer::singleShot(5'000, this, report);
+        m_socket->close();
+    }
+
+private:
+    void send()
+    {
+        if (m_outstanding) {
+            // Still waiting: the wait so far counts, even if no pong ever comes.
+            m_figures.worstMs = std::max(m_figures.worstMs, m_clock.nsecsElapsed() / 1e6);
+            return;
+        }
+        m_outstanding = true;
+        m_clock.start();
+        m_socket->sendTextMessage(PhoneMessages::ping());
+    }
+
+    void onText(const QString &text)
+    {
+        if (!m_outstanding || !isPong(text))
+            return;
+        m_outstanding = false;
+        const double ms = m_clock.nsecsElapsed() / 1e6;
+        ++m_figures.pings;
+        if (ms > 100)
+            ++m_figures.over100ms;
+        m_figures.worstMs = std::max(m_figures.worstMs, ms);
+    }
+
+    QUrl m_url;
+    std::chrono::milliseconds m_interval;
+    QWebSocket *m_socket = nullptr;
+    QTimer *m_timer = nullptr;
+    QElapsedTimer m_clock;
+    bool m_outstanding = false;
+    bool m_finishing = false;
+    bool m_reported = false;
+    Figures m_figures;
+};
+
 LoadRun::LoadRun(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_random(m_options.seed)
 {
-    m_pingTimer.setInterval(m_options.pingInterval);
-    connect(&m_pingTimer, &QTimer::timeout, this, &LoadRun::sendPing);
     if (m_options.screenshots > 0)
         m_screenshot = screenshotMessage();
 }
 
-LoadRun::~LoadRun() = default;
+LoadRun::~LoadRun()
+{
+    if (m_pingThread) {
+        m_pingProbe->deleteLater();
+        m_pingThread->quit();
+        m_pingThread->wait();
+    }
+}
 
 void LoadRun::start()
 {
     m_runClock.start();
-    openPingLink();
+    m_pingThread = std::make_unique<QThread>();
+    m_pingProbe = new PingProbe(m_options.url, m_options.pingInterval);
+    m_pingProbe->moveToThread(m_pingThread.get());
+    m_pingThread->start();
+    QMetaObject::invokeMethod(
+        m_pingProbe, [probe = m_pingProbe] { probe->open(); }, Qt::QueuedConnection);
     for (int i = 0; i < m_options.phones; ++i) {
         auto phone = std::make_unique<Phone>();
         phone->index = i;
@@ -258,46 +364,6 @@ void LoadRun::onPhoneGone(Phone &phone)
     QTimer::singleShot(0, this, [this, &phone] { connectPhone(phone); });
 }
 
-void LoadRun::openPingLink()
-{
-    m_pingLink = newSocket(this);
-    connect(m_pingLink, &QWebSocket::connected, this, [this] {
-        sendPing();
-        m_pingTimer.start();
-    });
-    connect(m_pingLink, &QWebSocket::textMessageReceived, this, &LoadRun::onPingText);
-    connect(m_pingLink, &QWebSocket::disconnected, this, [this] {
-        if (!m_done)
-            m_report.pingLinkLost = true;
-        m_pingTimer.stop();
-    });
-    m_pingLink->open(m_options.url);
-}
-
-void LoadRun::sendPing()
-{
-    if (m_pingOutstanding) {
-        // Still waiting: the wait so far counts, even if no pong ever comes.
-        m_report.worstPingMs = std::max(m_report.worstPingMs, m_pingClock.nsecsElapsed() / 1e6);
-        return;
-    }
-    m_pingOutstanding = true;
-    m_pingClock.start();
-    m_pingLink->sendTextMessage(PhoneMessages::ping());
-}
-
-void LoadRun::onPingText(const QString &text)
-{
-    if (!m_pingOutstanding || !isPong(text))
-        return;
-    m_pingOutstanding = false;
-    const double ms = m_pingClock.nsecsElapsed() / 1e6;
-    ++m_report.pings;
-    if (ms > 100)
-        ++m_report.pingsOver100ms;
-    m_report.worstPingMs = std::max(m_report.worstPingMs, ms);
-}
-
 void LoadRun::finishIfDone()
 {
     if (m_done)
@@ -307,26 +373,35 @@ void LoadRun::finishIfDone()
             return;
     }
     m_done = true;
-    m_pingTimer.stop();
-    if (m_pingOutstanding)
-        m_report.worstPingMs = std::max(m_report.worstPingMs, m_pingClock.nsecsElapsed() / 1e6);
     m_report.seconds = m_runClock.nsecsElapsed() / 1e9;
+    // The pinging connection is closed properly too, before the report ends the run.
+    QMetaObject::invokeMethod(
+        m_pingProbe,
+        [this, probe = m_pingProbe] {
+            probe->finish([this](const PingProbe::Figures &figures) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, figures] {
+                        m_report.pings = figures.pings;
+                        m_report.pingsOver100ms = figures.over100ms;
+                        m_report.worstPingMs = figures.worstMs;
+                        m_report.pingLinkLost = figures.lost;
+                        end();
+                    },
+                    Qt::QueuedConnection);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void LoadRun::end()
+{
+    if (m_reported)
+        return;
+    m_reported = true;
     const bool ok = m_report.connectionsOpened == m_options.connections && !m_report.pingLinkLost
                     && m_report.pings > 0;
-    // The pinging connection is closed properly too, before the report ends the run.
-    const auto end = [this, ok] {
-        if (!m_reported) {
-            m_reported = true;
-            emit finished(ok ? 0 : 1);
-        }
-    };
-    if (m_pingLink && m_pingLink->state() == QAbstractSocket::ConnectedState) {
-        connect(m_pingLink, &QWebSocket::disconnected, this, end);
-        QTimer::singleShot(5'000, this, end);
-        m_pingLink->close();
-    } else {
-        end();
-    }
+    emit finished(ok ? 0 : 1);
 }
 
 QString LoadRun::reportJson() const

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -11,12 +12,16 @@
 #include <random>
 #include <vector>
 
+class PingProbe;
+class QThread;
 class QWebSocket;
 
 // A long, heavy run against a desktop: several phones connect, send their share of the
 // messages (notifications, removals of earlier ones, call changes, screenshots) and
 // disconnect, over and over. One more connection stays open and sends a ping at a steady
-// pace, keeping the worst time to its pong. Ends with a report on standard output.
+// pace, keeping the worst time to its pong; it runs on a thread of its own, so that the time
+// is the desktop's, not that of this process's busy phones. Ends with a report on standard
+// output.
 class LoadRun : public QObject
 {
     Q_OBJECT
@@ -75,10 +80,8 @@ private:
     void onPhoneText(Phone &phone, const QString &text);
     void onPhoneGone(Phone &phone);
     void sendShare(Phone &phone);
-    void openPingLink();
-    void sendPing();
-    void onPingText(const QString &text);
     void finishIfDone();
+    void end();
 
     Options m_options;
     Report m_report;
@@ -88,10 +91,8 @@ private:
     qint64 m_notificationsSent = 0;
     qint64 m_nextId = 0;
     QString m_screenshot; // one prepared message, sent as often as needed
-    QWebSocket *m_pingLink = nullptr;
-    QTimer m_pingTimer;
-    QElapsedTimer m_pingClock;
-    bool m_pingOutstanding = false;
+    std::unique_ptr<QThread> m_pingThread;
+    PingProbe *m_pingProbe = nullptr; // lives on m_pingThread
     QElapsedTimer m_runClock;
     bool m_done = false;
     bool m_reported = false;

@@ -37,6 +37,8 @@ PhoneSession::PhoneSession(Options options, QStringList texts, QObject *parent)
     m_socket.setSslConfiguration(tls);
     // Phone screenshots are large.
     m_socket.setMaxAllowedIncomingMessageSize(64 * 1024 * 1024);
+    if (m_options.frameSize)
+        m_socket.setOutgoingFrameSize(*m_options.frameSize);
 
     connect(&m_socket, &QWebSocket::connected, this, &PhoneSession::onConnected);
     connect(&m_socket, &QWebSocket::textMessageReceived, this, &PhoneSession::onText);

@@ -30,6 +30,8 @@ public:
         std::optional<QSslCertificate> pinned;
         Ending ending = Ending::afterSending;
         std::chrono::milliseconds timeout{10'000};
+        // Qt's own (512 KiB) when unset.
+        std::optional<quint64> frameSize;
     };
 
     PhoneSession(Options options, QStringList texts, QObject *parent = nullptr);

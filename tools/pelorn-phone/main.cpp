@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QWebSocket>
 
 #include <csignal>
 #include <cstdio>
@@ -78,6 +79,13 @@ int main(int argc, char *argv[])
     const auto pin = option("pin-cert", "Accept only this certificate (PEM), as 'cert' prints it.",
                             "file");
     const auto stay = option("stay", "After sending, print what the desktop sends until Ctrl-C.");
+    const auto timeout = option("timeout",
+                                "Seconds to wait for the desktop to connect and to answer (10).",
+                                "seconds");
+    const auto frameSize = option("frame-size",
+                                  "Largest WebSocket frame sent, in bytes; longer messages are "
+                                  "split (524288). 0: every message in one frame.",
+                                  "bytes");
     const auto app_ = option("app", "notify: app name.", "name", "Messages");
     const auto package = option("package", "notify: app package.", "package",
                                 "org.example.messages");
@@ -99,9 +107,9 @@ int main(int argc, char *argv[])
                                    "load: addresses the phones connect to, one per phone in "
                                    "turn, comma-separated (--host).",
                                    "addresses");
-    parser.addOptions({host, port, tls, plain, pin, stay, app_, package, id, action, replyAction,
-                       url, charging, number, contact, phones, connections, notifications,
-                       screenshots, seed, phoneHosts});
+    parser.addOptions({host, port, tls, plain, pin, stay, timeout, frameSize, app_, package, id,
+                       action, replyAction, url, charging, number, contact, phones, connections,
+                       notifications, screenshots, seed, phoneHosts});
     parser.addPositionalArgument("command", "One of the commands above; none reads stdin.",
                                  "[command [arguments]]");
     parser.process(app);
@@ -123,6 +131,20 @@ int main(int argc, char *argv[])
         if (pinned.isEmpty())
             return usage("no PEM certificate in " + parser.value(pin));
         options.pinned = pinned.first();
+    }
+    if (parser.isSet(timeout)) {
+        bool ok = false;
+        const int seconds = parser.value(timeout).toInt(&ok);
+        if (!ok || seconds < 1)
+            return usage("--timeout takes a whole number of seconds, at least 1");
+        options.timeout = std::chrono::seconds(seconds);
+    }
+    if (parser.isSet(frameSize)) {
+        bool ok = false;
+        const quint64 bytes = parser.value(frameSize).toULongLong(&ok);
+        if (!ok)
+            return usage("--frame-size takes a number of bytes");
+        options.frameSize = bytes == 0 ? QWebSocket::maxOutgoingFrameSize() : bytes;
     }
 
     const QStringList args = parser.positionalArguments();

@@ -60,6 +60,13 @@ bus_pid=$(cat "$work/bus.pid")
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pelorn_pid/status"; }
+# What the resident memory is made of: the heap and other private memory, and pages of the
+# program and its libraries, which the first use of a feature brings in once.
+rss_parts() {
+    awk '/^RssAnon/ { anon = $2 } /^RssFile/ { file = $2 } /^RssShmem/ { shm = $2 }
+         END { printf "anonymous %d kB, files %d kB, shared %d kB", anon, file, shm }' \
+        "/proc/$pelorn_pid/status"
+}
 alive() { kill -0 "$pelorn_pid" 2>/dev/null; }
 
 "$pelorn" >"$work/pelorn.log" 2>&1 &
@@ -72,6 +79,7 @@ done
 "$phone" ping >/dev/null
 sleep 2
 rss_start=$(rss)
+parts_start=$(rss_parts)
 
 # The main thread's answer time: a property read over the control interface, twice a second,
 # measured from outside (process start of dbus-send included).
@@ -100,12 +108,16 @@ crashed=0
 alive || crashed=1
 rss_after=0
 rss_idle=0
+parts_after=""
+parts_idle=""
+
 if [ $crashed -eq 0 ]; then
     rss_after=$(rss)
+    parts_after=$(rss_parts)
     echo "soak: load done, resident memory ${rss_after} kB; resting ${idle} s"
     sleep "$idle"
     alive || crashed=1
-    [ $crashed -eq 0 ] && rss_idle=$(rss)
+    [ $crashed -eq 0 ] && rss_idle=$(rss) && parts_idle=$(rss_parts)
 fi
 
 report=$(cat "$work/load.json")
@@ -132,6 +144,9 @@ echo "load: $report"
 [ -s "$work/load.err" ] && { echo "pelorn-phone said:"; tail -5 "$work/load.err"; }
 echo "resident memory: start ${rss_start} kB, after load ${rss_after} kB," \
      "after ${idle} s idle ${rss_idle} kB (growth $growth kB)"
+echo "  start: $parts_start"
+echo "  after load: $parts_after"
+echo "  after idle: $parts_idle"
 echo "worst ping: $(field worstPingMs) ms over $(field pings) pings," \
      "$(field pingsOver100ms) over 100 ms"
 echo "main thread (control interface read): worst ${dbus_worst} ms over ${dbus_count} reads," \

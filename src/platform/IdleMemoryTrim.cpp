@@ -1,0 +1,42 @@
+#include "IdleMemoryTrim.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+IdleMemoryTrim::IdleMemoryTrim(Activity activity, std::chrono::milliseconds quietTime, Trim trim,
+                               QObject *parent)
+    : QObject(parent)
+    , m_activity(std::move(activity))
+    , m_trim(std::move(trim))
+{
+    m_lastSeen = m_activity();
+    m_timer.setInterval(quietTime);
+    // Once per quiet time whatever happens; one cheap comparison each time.
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &IdleMemoryTrim::check);
+    m_timer.start();
+}
+
+void IdleMemoryTrim::check()
+{
+    const std::uint64_t now = m_activity();
+    if (now != m_lastSeen) {
+        m_lastSeen = now;
+        m_worked = true;
+        return;
+    }
+    if (m_worked) {
+        m_worked = false;
+        m_trim();
+    }
+}
+
+void IdleMemoryTrim::limitRetainedMemory()
+{
+#if defined(__GLIBC__)
+    // Set, the threshold no longer rises to the largest buffer freed so far.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
