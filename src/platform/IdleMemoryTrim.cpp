@@ -35,7 +35,9 @@ void IdleMemoryTrim::check()
 void IdleMemoryTrim::limitRetainedMemory()
 {
 #if defined(__GLIBC__)
-    // Set, the threshold no longer rises to the largest buffer freed so far.
+    // Set, the threshold no longer rises to the largest buffer freed so far: a screenshot's
+    // text and bytes (tens of MiB) are mapped on their own and go back to the system when
+    // freed, instead of staying in a heap and stacking the next screenshot's copies on top.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif

@@ -12,15 +12,9 @@ namespace MemoryTrim {
 // such call.
 bool releaseFreeHeap();
 
-// Drops this process's mappings of file pages it never changed: code and read-only data of
-// the program and its libraries, font caches. The kernel maps such pages in on first touch
-// (and their neighbours with them) and leaves them counted as this process's resident memory
-// for good; dropped, they stay in the system's page cache and come back at the next use for
-// the cost of a minor page fault. Pages this process changed (relocated data, anything
-// writable) are left alone. Returns the kilobytes no longer mapped; 0 where /proc is absent.
-qint64 releaseUnchangedFilePages();
-
-// Both of the above.
+// What Pelorn does when it comes to rest: today, the heap's free memory. (Unmapping the
+// library pages it never changed would shrink the resident figure without saving the system
+// any memory, and would race with other threads mapping memory at those addresses.)
 void releaseIdleMemory();
 
 } // namespace MemoryTrim

@@ -90,12 +90,12 @@ void TestProcess::withoutSessionBusItStillRuns()
     PelornProcess lonely("unix:path=" + QDir::homePath() + "/no-bus-here");
     QVERIFY(lonely.start({"pelorn://refer/ALONE"}));
     QVERIFY(lonely.waitForLine(running));
+    // The notification check is answered after the "running" line; wait for it rather than
+    // read the log once.
+    QVERIFY(lonely.waitForLineStartingWith("Notification permission error: "));
     const QStringList lines = lonely.lines();
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
         return line.startsWith("No session bus");
-    }));
-    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
-        return line.startsWith("Notification permission error: ");
     }));
     // The link on its own command line still counts.
     QVERIFY(lines.contains("Referral code received: ALONE"));
