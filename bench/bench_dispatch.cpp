@@ -1,7 +1,8 @@
+#include "BenchPreferences.h"
+
 #include "link/IncomingMessage.h"
 #include "link/MessageDispatcher.h"
 #include "link/WebSocketServerDelegate.h"
-#include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 
 #include <QCoreApplication>
@@ -11,28 +12,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Preferences that only remember, so the store's saves cost nothing measurable.
-class BenchPreferences final : public Preferences
-{
-public:
-    std::optional<QString> text(const QString &) const override { return std::nullopt; }
-    std::optional<bool> boolean(const QString &) const override { return std::nullopt; }
-    std::optional<double> number(const QString &) const override { return std::nullopt; }
-    std::optional<QByteArray> data(const QString &key) const override
-    {
-        const auto it = m_data.constFind(key);
-        return it == m_data.cend() ? std::nullopt : std::optional(*it);
-    }
-    void setText(const QString &, const QString &) override {}
-    void setBoolean(const QString &, bool) override {}
-    void setNumber(const QString &, double) override {}
-    void setData(const QString &key, const QByteArray &value) override { m_data[key] = value; }
-    void remove(const QString &key) override { m_data.remove(key); }
-
-private:
-    QHash<QString, QByteArray> m_data;
-};
 
 // The application shell's side of the hand-over, reduced to counting.
 class CountingDelegate final : public WebSocketServerDelegate

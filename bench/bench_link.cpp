@@ -1,10 +1,11 @@
 // The LAN link against a bare server on the same Qt WebSockets stack, in the same run:
 // ping -> pong round trips over TLS (p50, p99), and notification_posted ingest into the store.
+#include "BenchPreferences.h"
+
 #include "link/IncomingMessage.h"
 #include "link/TlsIdentity.h"
 #include "link/WebSocketServer.h"
 #include "link/WebSocketServerDelegate.h"
-#include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 
 #include <QCoreApplication>
@@ -32,31 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int messagesPerBatch = 1000;
-
-class MemoryPreferences final : public Preferences
-{
-public:
-    std::optional<QString> text(const QString &k) const override { return get<QString>(k); }
-    std::optional<bool> boolean(const QString &k) const override { return get<bool>(k); }
-    std::optional<double> number(const QString &k) const override { return get<double>(k); }
-    std::optional<QByteArray> data(const QString &k) const override { return get<QByteArray>(k); }
-    void setText(const QString &k, const QString &v) override { m_values[k] = v; }
-    void setBoolean(const QString &k, bool v) override { m_values[k] = v; }
-    void setNumber(const QString &k, double v) override { m_values[k] = v; }
-    void setData(const QString &k, const QByteArray &v) override { m_values[k] = v; }
-    void remove(const QString &k) override { m_values.remove(k); }
-
-private:
-    template<typename T>
-    std::optional<T> get(const QString &key) const
-    {
-        const auto it = m_values.find(key);
-        if (it == m_values.end() || it->metaType() != QMetaType::fromType<T>())
-            return std::nullopt;
-        return it->value<T>();
-    }
-    QHash<QString, QVariant> m_values;
-};
 
 class CountingDelegate final : public WebSocketServerDelegate
 {
@@ -158,7 +134,7 @@ private:
 struct Rig
 {
     QTemporaryDir folder;
-    MemoryPreferences preferences;
+    BenchPreferences preferences;
     NotificationStore store{preferences};
     CountingDelegate delegate;
     WebSocketServer pelorn{preferences};

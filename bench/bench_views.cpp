@@ -12,8 +12,9 @@
 //
 // Accepts and ignores the benchmark library's options, so bench/run.sh can run it.
 
+#include "BenchPreferences.h"
+
 #include "link/MessageDispatcher.h"
-#include "platform/Preferences.h"
 #include "store/NotificationStore.h"
 #include "views/ViewActions.h"
 #include "views/ViewHost.h"
@@ -35,27 +36,6 @@
 #include <vector>
 
 namespace {
-
-class BenchPreferences final : public Preferences
-{
-public:
-    std::optional<QString> text(const QString &) const override { return std::nullopt; }
-    std::optional<bool> boolean(const QString &) const override { return std::nullopt; }
-    std::optional<double> number(const QString &) const override { return std::nullopt; }
-    std::optional<QByteArray> data(const QString &key) const override
-    {
-        const auto it = m_data.constFind(key);
-        return it == m_data.cend() ? std::nullopt : std::optional(*it);
-    }
-    void setText(const QString &, const QString &) override {}
-    void setBoolean(const QString &, bool) override {}
-    void setNumber(const QString &, double) override {}
-    void setData(const QString &key, const QByteArray &value) override { m_data[key] = value; }
-    void remove(const QString &key) override { m_data.remove(key); }
-
-private:
-    QHash<QString, QByteArray> m_data;
-};
 
 class NoActions final : public ViewActions
 {
