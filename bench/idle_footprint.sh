@@ -59,7 +59,16 @@ export DISPLAY=":$(head -1 "$work/display")"
 /usr/bin/python3 "$src/tests/app/fake_tray_host.py" > "$work/host" & pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/host" 2>/dev/null && break; sleep 0.1; done
 
-"$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=($pelorn)
+# FOOTPRINT_WRAPPER runs Pelorn under a tool (e.g. "heaptrack -o /tmp/idle"); the figures are
+# still read from Pelorn's own process.
+${FOOTPRINT_WRAPPER:-} "$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=($pelorn)
+if [ -n "${FOOTPRINT_WRAPPER:-}" ]; then
+    for _ in $(seq 100); do
+        child=$(pgrep -n -f "^$build/src/pelorn" || true)
+        [ -n "$child" ] && pelorn=$child && break
+        sleep 0.1
+    done
+fi
 host() {
     dbus-send --session --print-reply=literal --dest=org.pelorn.TestTrayHost /TestTrayHost \
         "org.pelorn.TestTrayHost.$@"
@@ -109,8 +118,8 @@ memory() {
 }
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
-sleep 40
-memory "tray icon only, phone connected, 40 s later"
+sleep "${FOOTPRINT_TRAY_WAIT:-40}"
+memory "tray icon only, phone connected, ${FOOTPRINT_TRAY_WAIT:-40} s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it
