@@ -104,11 +104,16 @@ for _ in $(seq 100); do
 done
 
 # Resident memory, split into anonymous memory (heap, stacks, graphics buffers) and pages of
-# mapped files (libraries, fonts, caches); FOOTPRINT_DETAIL=1 adds the largest mappings.
+# mapped files (libraries, fonts, caches); then the proportional share (a page shared with
+# other processes, such as a Qt library's, counts in part) and what no other process shares.
+# FOOTPRINT_DETAIL=1 adds the largest mappings.
 memory() {
-    awk -v what="$1" '/^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 }
+    awk -v what="$1" '/^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 } /^Pss:/ { pss = $2 }
+        /^Private_Clean:/ { pc = $2 } /^Private_Dirty:/ { pd = $2 }
         END { printf "%s: %.1f MB resident (%.1f MB anonymous, %.1f MB file pages)\n",
-              what, rss / 1024, anon / 1024, (rss - anon) / 1024 }' \
+              what, rss / 1024, anon / 1024, (rss - anon) / 1024
+              printf "  proportional share %.1f MB; private to Pelorn %.1f MB (%.1f MB dirty)\n",
+              pss / 1024, (pc + pd) / 1024, pd / 1024 }' \
         "/proc/$pelorn/smaps_rollup"
     [ "${FOOTPRINT_DETAIL:-}" = 1 ] || return 0
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" }
