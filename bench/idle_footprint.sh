@@ -59,7 +59,16 @@ export DISPLAY=":$(head -1 "$work/display")"
 /usr/bin/python3 "$src/tests/app/fake_tray_host.py" > "$work/host" & pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/host" 2>/dev/null && break; sleep 0.1; done
 
-"$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=($pelorn)
+# FOOTPRINT_WRAPPER runs Pelorn under a tool (e.g. "heaptrack -o /tmp/idle"); the figures are
+# still read from Pelorn's own process.
+${FOOTPRINT_WRAPPER:-} "$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=($pelorn)
+if [ -n "${FOOTPRINT_WRAPPER:-}" ]; then
+    for _ in $(seq 100); do
+        child=$(pgrep -n -f "^$build/src/pelorn" || true)
+        [ -n "$child" ] && pelorn=$child && break
+        sleep 0.1
+    done
+fi
 host() {
     dbus-send --session --print-reply=literal --dest=org.pelorn.TestTrayHost /TestTrayHost \
         "org.pelorn.TestTrayHost.$@"
@@ -95,11 +104,16 @@ for _ in $(seq 100); do
 done
 
 # Resident memory, split into anonymous memory (heap, stacks, graphics buffers) and pages of
-# mapped files (libraries, fonts, caches); FOOTPRINT_DETAIL=1 adds the largest mappings.
+# mapped files (libraries, fonts, caches); then the proportional share (a page shared with
+# other processes, such as a Qt library's, counts in part) and what no other process shares.
+# FOOTPRINT_DETAIL=1 adds the largest mappings.
 memory() {
-    awk -v what="$1" '/^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 }
+    awk -v what="$1" '/^Rss:/ { rss = $2 } /^Anonymous:/ { anon = $2 } /^Pss:/ { pss = $2 }
+        /^Private_Clean:/ { pc = $2 } /^Private_Dirty:/ { pd = $2 }
         END { printf "%s: %.1f MB resident (%.1f MB anonymous, %.1f MB file pages)\n",
-              what, rss / 1024, anon / 1024, (rss - anon) / 1024 }' \
+              what, rss / 1024, anon / 1024, (rss - anon) / 1024
+              printf "  proportional share %.1f MB; private to Pelorn %.1f MB (%.1f MB dirty)\n",
+              pss / 1024, (pc + pd) / 1024, pd / 1024 }' \
         "/proc/$pelorn/smaps_rollup"
     [ "${FOOTPRINT_DETAIL:-}" = 1 ] || return 0
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : "[anonymous]" }
@@ -109,8 +123,8 @@ memory() {
 }
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
-sleep 40
-memory "tray icon only, phone connected, 40 s later"
+sleep "${FOOTPRINT_TRAY_WAIT:-40}"
+memory "tray icon only, phone connected, ${FOOTPRINT_TRAY_WAIT:-40} s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,7 +39,10 @@ NotificationStore::NotificationStore(Preferences &preferences, QObject *parent)
                         &NotificationStore::searchTextChanged,
                         &NotificationStore::pinnedIdsChanged,
                         &NotificationStore::seenAppsChanged}) {
-        connect(this, signal, this, &NotificationStore::listsChanged);
+        connect(this, signal, this, [this] {
+            if (!m_listsChangeFollows)
+                emit listsChanged();
+        });
     }
 
     // Hidden apps survive a restart; pins never do.
@@ -200,7 +204,12 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
         // One shared copy of each package text: the grouped list tells packages apart by it.
         n.appPackage = seen.key();
     }
-    emit seenAppsChanged();
+    {
+        // The list's own change below reports the derived lists once, for both: deriving
+        // them is the costly part of an arrival.
+        const QScopedValueRollback follows(m_listsChangeFollows, true);
+        emit seenAppsChanged();
+    }
 
     if (m_idCounts.remove(n.id))
         m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });

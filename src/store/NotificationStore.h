@@ -32,6 +32,9 @@ class NotificationStore : public QObject
     Q_OBJECT
     Q_PROPERTY(QList<PhoneNotification> notifications READ notifications
                    NOTIFY notificationsChanged)
+    // For bindings that only need the size: reading the list itself copies it into the script
+    // engine on every change.
+    Q_PROPERTY(int notificationCount READ notificationCount NOTIFY notificationsChanged)
     Q_PROPERTY(bool isServerListening READ isServerListening NOTIFY isServerListeningChanged)
     Q_PROPERTY(bool isServerEncrypted READ isServerEncrypted NOTIFY isServerEncryptedChanged)
     Q_PROPERTY(bool isPhoneConnected READ isPhoneConnected NOTIFY isPhoneConnectedChanged)
@@ -73,6 +76,7 @@ public:
 
     // Published state.
     const QList<PhoneNotification> &notifications() const { return m_notifications; }
+    int notificationCount() const { return int(m_notifications.size()); }
     bool isServerListening() const { return m_isServerListening; }
     // The WebSocket server is listening with TLS (not the plain-TCP fallback).
     bool isServerEncrypted() const { return m_isServerEncrypted; }
@@ -184,6 +188,9 @@ private:
     void rebuildIdIndex();
 
     Preferences &m_preferences;
+    // Set while a signal is emitted whose change to the derived lists another signal of the
+    // same operation reports.
+    bool m_listsChangeFollows = false;
 
     QList<PhoneNotification> m_notifications;
     // How many entries of m_notifications carry each id: an add of a new id, the usual case,

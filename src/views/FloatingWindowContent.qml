@@ -149,13 +149,13 @@ Item {
 
         SearchBar {
             objectName: "searchBar"
-            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            visible: root.store.isPhoneConnected && root.store.notificationCount >= 2
             store: root.store
             floating: true
             Layout.fillWidth: true
         }
         Divider {
-            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            visible: root.store.isPhoneConnected && root.store.notificationCount >= 2
             Layout.fillWidth: true
         }
 

@@ -89,9 +89,13 @@ Item {
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
 
-            // Within a screen of the part of the list on screen.
-            readonly property bool nearView: y + height >= list.contentY - list.height
-                                             && y <= list.contentY + 2 * list.height
+            // The part of the list near the screen: the screen and half a screen either side,
+            // in the rows' own coordinates. Rows outside it leave the scene (see below).
+            readonly property real nearTop: list.contentY - list.height / 2 - y - groupColumn.y
+                                            - rowsSlot.y
+            readonly property real nearBottom: nearTop + 2 * list.height
+            readonly property bool nearView: y + height >= list.contentY - list.height / 2
+                                             && y <= list.contentY + 1.5 * list.height
             // Whether the keyboard focus is on something in this group.
             readonly property bool holdsFocus: {
                 for (let item = group.Window.activeFocusItem; item; item = item.parent) {
@@ -137,9 +141,11 @@ Item {
                 }
             }
 
-            // The rows of a group far out of sight leave the scene, so that a frame costs what
-            // is near the screen, not every row the list keeps. They stay made, with their own
-            // state (an open reply field and its text), and keep their last height.
+            // The rows of a group far out of sight leave the scene, and so does the content of
+            // each row far out of sight in a group near it, so that a frame costs what is near
+            // the screen, not every row the list keeps: a group that moves to the top brings
+            // in only the rows that show. They stay made, with their own state (an open reply
+            // field and its text), and keep their last height.
             Column {
                 id: rows
 
@@ -159,6 +165,9 @@ Item {
 
                     NotificationRow {
                         width: parent.width - parent.leftPadding - parent.rightPadding
+                        inScene: group.holdsFocus
+                                 || (group.nearView && y + height >= group.nearTop
+                                     && y <= group.nearBottom)
                         startReplying: notificationId.length > 0
                                        && notificationId === root.replyNotificationId
                         objectName: "row:" + notificationId

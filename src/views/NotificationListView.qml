@@ -92,7 +92,7 @@ Item {
 
         SearchBar {
             objectName: "searchBar"
-            visible: root.store.isPhoneConnected && root.store.notifications.length >= 2
+            visible: root.store.isPhoneConnected && root.store.notificationCount >= 2
             store: root.store
             Layout.fillWidth: true
         }

@@ -23,6 +23,10 @@ Item {
     required property string avatarLetter
     // The row starts with its reply field open and focused.
     property bool startReplying: false
+    // Whether the row's content is in the scene. A list takes the content of rows far out of
+    // sight out of it, so that a frame costs only the rows near the screen; the row keeps its
+    // state and its last height meanwhile.
+    property bool inScene: true
 
     property bool expanded: startReplying
     property string replyText
@@ -85,227 +89,250 @@ Item {
         onClicked: root.openUrl()
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 10
-        color: Theme.alpha(Theme.rowBackground, root.hovered ? 0.8 : 0.6)
-        border.width: root.isPinned ? 1 : 0.5
-        border.color: root.isPinned ? Theme.alpha(SystemColors.orange, 0.4) : Theme.hairline
-        Behavior on color {
-            ColorAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
-        }
-    }
-    // Keyboard focus ring.
-    Rectangle {
-        visible: root.activeFocus
-        anchors.fill: parent
-        radius: 10
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.alpha(Theme.accent, 0.7)
-    }
+    Item {
+        id: content
 
-    ColumnLayout {
-        id: column
+        parent: root.inScene ? root : null
+        width: root.width
+        height: root.height
 
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 0
-
-        RowLayout {
-            spacing: 10
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
-
-            Rectangle {
-                objectName: "avatar"
-                implicitWidth: 34
-                implicitHeight: 34
-                radius: 8
-                Layout.alignment: Qt.AlignTop
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.lighter(root.accentColor, 1.18) }
-                    GradientStop { position: 1; color: root.accentColor }
-                }
-
-                Text {
-                    anchors.centerIn: parent
-                    text: root.avatarLetter
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
-                }
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: Theme.alpha(Theme.rowBackground, root.hovered ? 0.8 : 0.6)
+            border.width: root.isPinned ? 1 : 0.5
+            border.color: root.isPinned ? Theme.alpha(SystemColors.orange, 0.4) : Theme.hairline
+            Behavior on color {
+                ColorAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
             }
+        }
+        // Keyboard focus ring.
+        Rectangle {
+            visible: root.activeFocus
+            anchors.fill: parent
+            radius: 10
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.alpha(Theme.accent, 0.7)
+        }
 
-            ColumnLayout {
-                spacing: 2
+        ColumnLayout {
+            id: column
+
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            spacing: 0
+
+            RowLayout {
+                spacing: 10
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
 
-                RowLayout {
-                    spacing: 4
-                    Layout.fillWidth: true
+                Rectangle {
+                    objectName: "avatar"
+                    implicitWidth: 34
+                    implicitHeight: 34
+                    radius: 8
+                    Layout.alignment: Qt.AlignTop
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: Qt.lighter(root.accentColor, 1.18) }
+                        GradientStop { position: 1; color: root.accentColor }
+                    }
 
                     Text {
-                        objectName: "appNameLabel"
-                        text: root.appName
+                        anchors.centerIn: parent
+                        text: root.avatarLetter
                         textFormat: Text.PlainText
-                        // Stacked combining marks stay inside the line they belong to.
-                        clip: true
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: Theme.secondary
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignBaseline
+                        color: "white"
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
                     }
-                    Icon {
-                        objectName: "urlIcon"
-                        visible: root.hasUrl
-                        name: "arrow.up.right.square"
-                        size: 9
-                        color: Theme.alpha(SystemColors.blue, 0.6)
+                }
+
+                ColumnLayout {
+                    spacing: 2
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+
+                    RowLayout {
+                        spacing: 4
+                        Layout.fillWidth: true
+
+                        Text {
+                            objectName: "appNameLabel"
+                            text: root.appName
+                            textFormat: Text.PlainText
+                            // Stacked combining marks stay inside the line they belong to.
+                            clip: true
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            color: Theme.secondary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignBaseline
+                        }
+                        Icon {
+                            objectName: "urlIcon"
+                            visible: root.hasUrl
+                            name: "arrow.up.right.square"
+                            size: 9
+                            color: Theme.alpha(SystemColors.blue, 0.6)
+                        }
+                        Text {
+                            objectName: "timeLabel"
+                            text: root.timeAgo
+                            font.pixelSize: 10
+                            color: Theme.alpha(Theme.secondary, 0.6)
+                            Layout.alignment: Qt.AlignBaseline
+                        }
                     }
                     Text {
-                        objectName: "timeLabel"
-                        text: root.timeAgo
-                        font.pixelSize: 10
-                        color: Theme.alpha(Theme.secondary, 0.6)
-                        Layout.alignment: Qt.AlignBaseline
+                        objectName: "titleLabel"
+                        visible: root.title.length > 0
+                        text: root.title
+                        textFormat: Text.PlainText
+                        clip: true
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: Theme.primary
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: root.expanded ? 1000 : 1
+                        Layout.fillWidth: true
+                    }
+                    Text {
+                        objectName: "bodyLabel"
+                        visible: root.body.length > 0
+                        text: root.body
+                        textFormat: Text.PlainText
+                        clip: true
+                        font.pixelSize: 12
+                        color: Theme.alpha(Theme.primary, 0.85)
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: root.expanded ? 1000 : 2
+                        Layout.fillWidth: true
                     }
                 }
-                Text {
-                    objectName: "titleLabel"
-                    visible: root.title.length > 0
-                    text: root.title
-                    textFormat: Text.PlainText
-                    clip: true
-                    font.pixelSize: 13
-                    font.weight: Font.DemiBold
-                    color: Theme.primary
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    maximumLineCount: root.expanded ? 1000 : 1
-                    Layout.fillWidth: true
+            }
+
+            // Action bar: reply buttons and Open, lined up with the text column. Its buttons
+            // are made when the row is first hovered or focused, not for every row in the list.
+            Item {
+                id: actionBar
+
+                objectName: "actionBar"
+                visible: opacity > 0
+                opacity: root.actionBarShown ? 1 : 0
+                clip: true
+                implicitHeight: root.actionBarShown && actionLoader.item
+                                ? actionLoader.item.implicitHeight + 6 : 0
+                Layout.fillWidth: true
+                Behavior on implicitHeight {
+                    NumberAnimation {
+                        duration: Theme.replyDuration
+                        easing.type: Easing.InOutQuad
+                    }
                 }
-                Text {
-                    objectName: "bodyLabel"
-                    visible: root.body.length > 0
-                    text: root.body
-                    textFormat: Text.PlainText
-                    clip: true
-                    font.pixelSize: 12
-                    color: Theme.alpha(Theme.primary, 0.85)
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    maximumLineCount: root.expanded ? 1000 : 2
-                    Layout.fillWidth: true
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: Theme.replyDuration
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+
+                Loader {
+                    id: actionLoader
+
+                    x: 44
+                    y: 6
+                    width: parent.width - 44
+                    active: root.hovered || root.expanded || actionBar.visible
+                    sourceComponent: actionComponent
                 }
             }
-        }
 
-        // Action bar: reply buttons and Open, lined up with the text column. Its buttons
-        // are made when the row is first hovered or focused, not for every row in the list.
-        Item {
-            id: actionBar
+            // Reply field.
+            Item {
+                objectName: "replyArea"
+                visible: opacity > 0
+                opacity: root.expanded ? 1 : 0
+                clip: true
+                implicitHeight: root.expanded && replyLoader.item
+                                ? replyLoader.item.implicitHeight + 6 : 0
+                Layout.fillWidth: true
+                Behavior on implicitHeight {
+                    NumberAnimation {
+                        duration: Theme.replyDuration
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: Theme.replyDuration
+                        easing.type: Easing.InOutQuad
+                    }
+                }
 
-            objectName: "actionBar"
-            visible: opacity > 0
-            opacity: root.actionBarShown ? 1 : 0
-            clip: true
-            implicitHeight: root.actionBarShown && actionLoader.item
-                            ? actionLoader.item.implicitHeight + 6 : 0
-            Layout.fillWidth: true
-            Behavior on implicitHeight {
-                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
-            }
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
-            }
+                Loader {
+                    id: replyLoader
 
-            Loader {
-                id: actionLoader
-
-                x: 44
-                y: 6
-                width: parent.width - 44
-                active: root.hovered || root.expanded || actionBar.visible
-                sourceComponent: actionComponent
-            }
-        }
-
-        // Reply field.
-        Item {
-            objectName: "replyArea"
-            visible: opacity > 0
-            opacity: root.expanded ? 1 : 0
-            clip: true
-            implicitHeight: root.expanded && replyLoader.item
-                            ? replyLoader.item.implicitHeight + 6 : 0
-            Layout.fillWidth: true
-            Behavior on implicitHeight {
-                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
-            }
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.replyDuration; easing.type: Easing.InOutQuad }
+                    x: 44
+                    y: 6
+                    width: parent.width - 44
+                    active: root.expanded
+                    sourceComponent: replyComponent
+                    onLoaded: item.field.forceActiveFocus()
+                }
             }
 
-            Loader {
-                id: replyLoader
+            // Pin marker.
+            Item {
+                objectName: "pinMarker"
+                visible: root.isPinned && !root.hovered
+                implicitHeight: 8
+                Layout.fillWidth: true
 
-                x: 44
-                y: 6
-                width: parent.width - 44
-                active: root.expanded
-                sourceComponent: replyComponent
-                onLoaded: item.field.forceActiveFocus()
-            }
-        }
-
-        // Pin marker.
-        Item {
-            objectName: "pinMarker"
-            visible: root.isPinned && !root.hovered
-            implicitHeight: 8
-            Layout.fillWidth: true
-
-            Icon {
-                anchors.right: parent.right
-                anchors.rightMargin: -4
-                y: -4
-                name: "pin.fill"
-                size: 8
-                color: SystemColors.orange
-            }
-        }
-
-        // Hover controls, made on the first hover or focus.
-        Item {
-            id: hoverControls
-
-            readonly property bool shown: root.hovered && !root.expanded
-
-            objectName: "hoverControls"
-            visible: opacity > 0
-            opacity: shown ? 1 : 0
-            implicitHeight: shown && hoverLoader.item ? hoverLoader.item.implicitHeight + 2 : 0
-            Layout.fillWidth: true
-            Behavior on opacity {
-                NumberAnimation { duration: Theme.hoverDuration; easing.type: Easing.InOutQuad }
+                Icon {
+                    anchors.right: parent.right
+                    anchors.rightMargin: -4
+                    y: -4
+                    name: "pin.fill"
+                    size: 8
+                    color: SystemColors.orange
+                }
             }
 
-            Loader {
-                id: hoverLoader
+            // Hover controls, made on the first hover or focus.
+            Item {
+                id: hoverControls
 
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                active: hoverControls.shown || hoverControls.visible
-                sourceComponent: hoverComponent
+                readonly property bool shown: root.hovered && !root.expanded
+
+                objectName: "hoverControls"
+                visible: opacity > 0
+                opacity: shown ? 1 : 0
+                implicitHeight: shown && hoverLoader.item ? hoverLoader.item.implicitHeight + 2 : 0
+                Layout.fillWidth: true
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: Theme.hoverDuration
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+
+                Loader {
+                    id: hoverLoader
+
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    active: hoverControls.shown || hoverControls.visible
+                    sourceComponent: hoverComponent
+                }
             }
         }
     }

@@ -35,7 +35,7 @@ Item {
             id: clearAll
 
             objectName: "clearAllButton"
-            visible: root.store.notifications.length > 0
+            visible: root.store.notificationCount > 0
             text: "Clear All"
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true

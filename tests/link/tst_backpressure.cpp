@@ -2,6 +2,7 @@
 // reading from it while the main thread is behind, and everything still arrives, in order.
 // The phones run on threads of their own, so that the test can keep the main thread from
 // running its event loop while they send.
+#include "platform/HandOff.h"
 #include "ServerFixture.h"
 
 #include "link/WebSocketServerDelegate.h"
@@ -95,7 +96,7 @@ public:
 private:
     void run(std::function<void()> work)
     {
-        QMetaObject::invokeMethod(m_socket, std::move(work), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_socket, handedOver(std::move(work)), Qt::QueuedConnection);
     }
 
     QThread m_thread;

@@ -399,9 +399,14 @@ void TestNotificationStore::signalsFollowEachAssignmentInOrder()
 
     QSignalSpy seen(&s, &NotificationStore::seenAppsChanged);
     QSignalSpy list(&s, &NotificationStore::notificationsChanged);
+    // An arrival changes two inputs of the derived lists but has them derived once: that
+    // is what a burst of arrivals costs the open panel.
+    QSignalSpy derived(&s, &NotificationStore::listsChanged);
     s.addNotification(makeNotification("a"));
     QCOMPARE(seen.count(), 1);
     QCOMPARE(list.count(), 1);
+    QCOMPARE(derived.count(), 1);
+    QCOMPARE(s.property("notificationCount").toInt(), int(s.notifications().size()));
 }
 
 void TestNotificationStore::equalAssignmentsStillNotify()

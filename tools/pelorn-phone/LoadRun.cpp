@@ -1,6 +1,7 @@
 #include "LoadRun.h"
 
 #include "PhoneMessages.h"
+#include "platform/HandOff.h"
 
 #include <QDateTime>
 #include <QSslConfiguration>
@@ -188,7 +189,8 @@ void LoadRun::start()
     m_pingProbe->moveToThread(m_pingThread.get());
     m_pingThread->start();
     QMetaObject::invokeMethod(
-        m_pingProbe, [probe = m_pingProbe] { probe->open(); }, Qt::QueuedConnection);
+        m_pingProbe, handedOver([probe = m_pingProbe] { probe->open(); }),
+        Qt::QueuedConnection);
     for (int i = 0; i < m_options.phones; ++i) {
         auto phone = std::make_unique<Phone>();
         phone->index = i;

@@ -344,6 +344,55 @@ TestCase {
         verify(row.replyField.activeFocus)
     }
 
+    // Rows far out of sight leave the scene; every row on screen, wherever the list is
+    // scrolled to, shows its content.
+    function test_rowsOnScreenShowTheirContent_data() {
+        return [{ tag: "top", at: 0 }, { tag: "middle", at: 0.5 }, { tag: "end", at: 1 }]
+    }
+    function test_rowsOnScreenShowTheirContent(data) {
+        const panel = makePanel()
+        fixture.setConnected(true)
+        for (let i = 0; i < 40; ++i)
+            post("n" + i, "App" + (i % 4), { age: 1000 - i })
+        const list = item(panel, "notificationList")
+        tryVerify(() => list.contentHeight > 4 * list.height)
+        const top = list.originY - list.topMargin
+        list.contentY = top + data.at * (list.contentHeight + list.topMargin + list.bottomMargin
+                                         - list.height)
+        // A row's title is in the scene when its chain of visual parents reaches the row;
+        // out of it, the row still holds the title.
+        const showsTitle = row => {
+            for (let at = findChild(row, "titleLabel"); at; at = at.parent) {
+                if (at === row)
+                    return true
+            }
+            return false
+        }
+        // Whether each row that has a place on screen shows its title, and how many rows
+        // are out of the scene.
+        const check = () => {
+            let onScreen = 0
+            let outOfScene = 0
+            for (let i = 0; i < 40; ++i) {
+                const group = findChild(list, "group:com.App" + (i % 4))
+                const row = group ? findChild(group, "row:n" + i) : null
+                const shown = row ? showsTitle(row) : false
+                if (!shown)
+                    ++outOfScene
+                if (!row)
+                    continue
+                const y = row.mapToItem(list, 0, 0).y
+                if (y + row.height > 0 && y < list.height) {
+                    if (!shown)
+                        return false
+                    ++onScreen
+                }
+            }
+            return onScreen > 0 && outOfScene > 0
+        }
+        tryVerify(check, 5000)
+    }
+
     function test_sevenScreenshots() {
         const panel = makePanel()
         fixture.setConnected(true)
