@@ -175,12 +175,18 @@ Item {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline
                         }
-                        Icon {
+                        // Made only for rows that carry a link, as the pin marker's icon
+                        // only for pinned rows: most rows have neither.
+                        Loader {
                             objectName: "urlIcon"
                             visible: root.hasUrl
-                            name: "arrow.up.right.square"
-                            size: 9
-                            color: Theme.alpha(SystemColors.blue, 0.6)
+                            active: root.hasUrl
+
+                            sourceComponent: Icon {
+                                name: "arrow.up.right.square"
+                                size: 9
+                                color: Theme.alpha(SystemColors.blue, 0.6)
+                            }
                         }
                         Text {
                             objectName: "timeLabel"
@@ -297,13 +303,17 @@ Item {
                 implicitHeight: 8
                 Layout.fillWidth: true
 
-                Icon {
+                Loader {
                     anchors.right: parent.right
                     anchors.rightMargin: -4
                     y: -4
-                    name: "pin.fill"
-                    size: 8
-                    color: SystemColors.orange
+                    active: root.isPinned
+
+                    sourceComponent: Icon {
+                        name: "pin.fill"
+                        size: 8
+                        color: SystemColors.orange
+                    }
                 }
             }
 
