@@ -11,12 +11,16 @@
 # dropped. Fails when pelorn dies, a connection is refused or dropped, a ping takes over
 # 100 ms, or the memory grows by 2 MB or more from the warm figure. SOAK_KEEP=DIR keeps
 # pelorn's /proc smaps and status at each of the four points, and its log, in DIR.
+# SOAK_ROUNDS=N (1) runs the whole load N times, resting SOAK_IDLE seconds after each: what
+# the memory gains in the later rounds is what grows with the traffic, while what the first
+# round alone adds is paid once.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 shift
 idle=${SOAK_IDLE:-60}
 warm_rest=${SOAK_WARM_REST:-30}
+rounds=${SOAK_ROUNDS:-1}
 keep=${SOAK_KEEP:-}
 [ -n "$keep" ] && mkdir -p "$keep" && keep=$(cd "$keep" && pwd)
 
@@ -149,10 +153,30 @@ snapshot warm
 watch_pid=$!
 
 echo "soak: pelorn $pelorn_pid running, resident memory ${rss_start} kB; load starts"
-set +e
-"$phone" load --phone-hosts "$phone_hosts" "$@" >"$work/load.json" 2>"$work/load.err"
-load_status=$?
-set -e
+earlier_rounds=""
+for round in $(seq 2 "$rounds"); do
+    set +e
+    "$phone" load --phone-hosts "$phone_hosts" "$@" >>"$work/earlier.json" 2>>"$work/load.err"
+    round_status=$?
+    set -e
+    alive || break
+    round_after=$(rss)
+    echo "soak: round $((round - 1)) done, resident memory ${round_after} kB; resting ${idle} s"
+    sleep "$idle"
+    alive || break
+    earlier_rounds="$earlier_rounds  round $((round - 1)): after load ${round_after} kB,"
+    earlier_rounds="$earlier_rounds after idle $(rss) kB (status $round_status)\n"
+done
+if alive; then
+    set +e
+    "$phone" load --phone-hosts "$phone_hosts" "$@" >"$work/load.json" 2>>"$work/load.err"
+    load_status=$?
+    set -e
+else
+    # pelorn died in an earlier round: that round's figures are the last there are.
+    tail -1 "$work/earlier.json" >"$work/load.json"
+    load_status=1
+fi
 kill "$watch_pid" 2>/dev/null || true
 wait "$watch_pid" 2>/dev/null || true
 watch_pid=""
@@ -202,6 +226,8 @@ echo "resident memory: start ${rss_start} kB, warm ${rss_warm} kB, after load ${
      "after ${idle} s idle ${rss_idle} kB"
 echo "  growth over the load (idle - warm): $growth kB; since the start (idle - start):" \
      "$cold_growth kB"
+[ -n "$earlier_rounds" ] && printf "  earlier rounds of the same load:\n%b" "$earlier_rounds" \
+    && echo "  round $rounds: after load ${rss_after} kB, after idle ${rss_idle} kB"
 echo "  start: $parts_start"
 echo "  warm: $parts_warm"
 echo "  after load: $parts_after"
@@ -227,6 +253,18 @@ sort "$work/pelorn.log" | uniq -c | sort -rn | head -5 || true
 failed=0
 [ $crashed -ne 0 ] && { echo "FAIL: pelorn died"; tail -20 "$work/pelorn.log"; failed=1; }
 [ $load_status -ne 0 ] && { echo "FAIL: the load did not complete (status $load_status)"; failed=1; }
+if [ -s "$work/earlier.json" ]; then
+    echo "earlier rounds: $(tr '\n' ' ' <"$work/earlier.json")"
+    python3 - "$work/earlier.json" <<'PY' || failed=1
+import json, sys
+for n, line in enumerate(open(sys.argv[1]), 1):
+    r = json.loads(line)
+    if r["connectionsRefused"] or r["connectionsDropped"] or r["worstPingMs"] > 100:
+        print(f"FAIL: round {n}: {r['connectionsRefused']} refused, "
+              f"{r['connectionsDropped']} dropped, worst ping {r['worstPingMs']} ms")
+        sys.exit(1)
+PY
+fi
 [ "$(field connectionsRefused)" != 0 ] && { echo "FAIL: connections refused"; failed=1; }
 [ "$(field connectionsDropped)" != 0 ] && { echo "FAIL: connections dropped"; failed=1; }
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= 100 else 1)" "$(field worstPingMs)" \
