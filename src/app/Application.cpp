@@ -8,11 +8,11 @@
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
 
+#include "link/MessageDispatcher.h"
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
 #include "platform/IdleMemoryTrim.h"
 #include "platform/Log.h"
-#include "platform/MainThread.h"
 #include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
@@ -156,8 +156,10 @@ int runApplication(int argc, char *argv[])
                      });
 
     delegate.applicationDidFinishLaunching();
-    // After a burst of phone messages the memory it took goes back to the system.
-    const IdleMemoryTrim memoryTrim(&mainThreadBlocksRun);
+    // After a burst of phone messages the memory it took goes back to the system. Only the
+    // phone's messages count as work: the pairing screen's model refreshes every few seconds
+    // for as long as Pelorn runs, and counting that would keep the trim from ever running.
+    const IdleMemoryTrim memoryTrim(&MessageDispatcher::messagesQueued);
     delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {

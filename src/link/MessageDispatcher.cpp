@@ -11,7 +11,11 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<std::uint64_t> queuedCount{0};
 
 // Strict base64: the standard alphabet with "=" padding to a multiple of four, nothing else.
 // The text is read once: its memory is given back as it is decoded, so that the text and the
@@ -200,5 +204,11 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         Log::write(QStringLiteral("Unknown message type: ") + Log::peerText(m.type));
         return false;
     }
+    queuedCount.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+std::uint64_t MessageDispatcher::messagesQueued()
+{
+    return queuedCount.load(std::memory_order_relaxed);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,12 @@ public:
     // Any thread: queues `change` to the main thread, where it is applied to the store if
     // there still is one (the links report their state this way).
     void updateStore(StoreChange change) const;
+
+    // Any thread: how many messages from the phone, over any link and any dispatcher, have
+    // been turned into main-thread work since the start (pings and dropped messages make
+    // none). It tells the phone's traffic apart from the main thread's own periodic work,
+    // which never stops; the idle memory trim waits for this figure to stand still.
+    static std::uint64_t messagesQueued();
 
 private:
     // What the queued blocks look up; touched on the main thread only.

@@ -2,6 +2,7 @@
 #include "link/WebSocketServerDelegate.h"
 
 #include "fakes/LogCapture.h"
+#include "platform/MainThread.h"
 #include "fakes/MemoryPreferences.h"
 #include "store/Builders.h"
 
@@ -109,6 +110,8 @@ private slots:
     void concurrentCallersKeepTheirOwnOrder();
     void targetsAreLookedUpWhenTheBlockRuns();
     void goneTargetsAreSkipped();
+    void onlyThePhonesWorkCountsAsTraffic_data();
+    void onlyThePhonesWorkCountsAsTraffic();
 
 private:
     // Hands each text to the dispatcher from a worker thread, then runs the queued main-thread
@@ -571,6 +574,40 @@ void TestDispatch::goneTargetsAreSkipped()
     dispatchFromWorker({posted("n3")}, {}, [this] { m_dispatcher.reset(); });
     QVERIFY(store->notifications().isEmpty());
     QVERIFY(m_log->lines().isEmpty());
+}
+
+
+void TestDispatch::onlyThePhonesWorkCountsAsTraffic_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("counted");
+
+    QTest::newRow("notification") << posted("n1") << 1;
+    QTest::newRow("removal") << R"({"type":"notification_removed","id":"n1"})" << 1;
+    QTest::newRow("battery") << R"({"type":"battery_status","batteryLevel":5,"isCharging":false})"
+                             << 1;
+    QTest::newRow("call") << R"({"type":"call_state","callState":"ringing"})" << 1;
+    QTest::newRow("screenshot") << R"({"type":"screenshot","imageData":"aGVsbG8h"})" << 1;
+    QTest::newRow("ping") << R"({"type":"ping"})" << 0;
+    QTest::newRow("unknown type") << R"({"type":"wave"})" << 0;
+    QTest::newRow("lacking a field") << R"({"type":"notification_removed"})" << 0;
+    QTest::newRow("broken base64") << R"({"type":"screenshot","imageData":"a b"})" << 0;
+    QTest::newRow("not JSON") << "hello" << 0;
+}
+
+void TestDispatch::onlyThePhonesWorkCountsAsTraffic()
+{
+    // The idle memory trim waits for this figure to stand still. Main-thread work that goes
+    // on all the time (the pairing screen's model refreshes every few seconds) and the links'
+    // own state changes must not move it, or the trim would never run.
+    QFETCH(QString, text);
+    QFETCH(int, counted);
+    Reply reply;
+    const std::uint64_t before = MessageDispatcher::messagesQueued();
+    m_dispatcher->updateStore([](NotificationStore &store) { store.setServerListening(true); });
+    onMainThread([] {});
+    dispatchFromWorker({text, text}, reply.function());
+    QCOMPARE(MessageDispatcher::messagesQueued() - before, std::uint64_t(2 * counted));
 }
 
 QTEST_GUILESS_MAIN(TestDispatch)

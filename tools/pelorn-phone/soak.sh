@@ -4,16 +4,21 @@
 # its own home folders and a private session bus.
 #
 # Usage: soak.sh BUILD [pelorn-phone load options]     (make soak)
-# Reports pelorn's resident memory at the start, after the load and after SOAK_IDLE seconds
-# (60) of rest, the worst ping time over the WebSocket link and the worst time of the main
-# thread to answer the control interface, and the connections refused or dropped. Fails when
-# pelorn dies, a connection is refused or dropped, a ping takes over 100 ms, or the memory
-# grows by 2 MB or more.
+# Reports pelorn's resident memory at the start, once warm (after one phone has sent each kind
+# of message once and pelorn has rested SOAK_WARM_REST seconds, 30), after the load and after
+# SOAK_IDLE seconds (60) of rest; the worst ping time over the WebSocket link and the worst
+# time of the main thread to answer the control interface, and the connections refused or
+# dropped. Fails when pelorn dies, a connection is refused or dropped, a ping takes over
+# 100 ms, or the memory grows by 2 MB or more from the warm figure. SOAK_KEEP=DIR keeps
+# pelorn's /proc smaps and status at each of the four points, and its log, in DIR.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 shift
 idle=${SOAK_IDLE:-60}
+warm_rest=${SOAK_WARM_REST:-30}
+keep=${SOAK_KEEP:-}
+[ -n "$keep" ] && mkdir -p "$keep" && keep=$(cd "$keep" && pwd)
 
 if [ -z "${PELORN_SOAK_NAMESPACE:-}" ]; then
     export PELORN_SOAK_NAMESPACE=1
@@ -68,6 +73,40 @@ rss_parts() {
         "/proc/$pelorn_pid/status"
 }
 alive() { kill -0 "$pelorn_pid" 2>/dev/null; }
+# The mappings whose resident size changed most between two smaps copies.
+smaps_growth() {
+    python3 - "$1" "$2" <<'PY'
+import re, sys
+def read(path):
+    sizes, name = {}, None
+    for line in open(path):
+        if re.match(r'^[0-9a-f]+-[0-9a-f]+ ', line):
+            fields = line.split()
+            name = fields[5] if len(fields) > 5 else '[anonymous]'
+        elif line.startswith(('Anonymous:', 'Rss:')) and name:
+            key, kb = line.split()[0], int(line.split()[1])
+            entry = sizes.setdefault(name, {'Rss:': 0, 'Anonymous:': 0})
+            entry[key] += kb
+    return sizes
+a, b = read(sys.argv[1]), read(sys.argv[2])
+changes = []
+for name in set(a) | set(b):
+    old = a.get(name, {'Rss:': 0, 'Anonymous:': 0})
+    new = b.get(name, {'Rss:': 0, 'Anonymous:': 0})
+    changes.append((new['Rss:'] - old['Rss:'], new['Anonymous:'] - old['Anonymous:'], name))
+changes.sort(key=lambda c: -abs(c[0]))
+for rss, anon, name in changes[:6]:
+    if rss:
+        print(f"    {rss:+d} kB ({anon:+d} kB anonymous) {name}")
+PY
+}
+# Keeps what pelorn's memory is made of at one point of the run, when asked to.
+snapshot() {
+    cp "/proc/$pelorn_pid/smaps" "$work/smaps.$1"
+    [ -n "$keep" ] && cp "/proc/$pelorn_pid/smaps" "/proc/$pelorn_pid/status" -t "$keep" \
+        && mv "$keep/smaps" "$keep/smaps.$1" && mv "$keep/status" "$keep/status.$1"
+    return 0
+}
 
 "$pelorn" >"$work/pelorn.log" 2>&1 &
 pelorn_pid=$!
@@ -80,6 +119,20 @@ done
 sleep 2
 rss_start=$(rss)
 parts_start=$(rss_parts)
+snapshot start
+
+# What pelorn needs once, whatever the load (the TLS backend, the first message of each kind
+# and the code and data it runs through, a full list of notifications), is paid here: one
+# phone connects once and sends every kind of message the load sends. The load is then
+# measured against this warm figure, taken after the same idle hand-back as the last one.
+"$phone" load --phone-hosts 10.77.0.1 --phones 1 --connections 1 --notifications 200 \
+    --screenshots 1 >"$work/warmup.json" 2>"$work/warmup.err" \
+    || { echo "soak: the warm-up failed"; cat "$work/warmup.json" "$work/warmup.err"; exit 1; }
+sleep "$warm_rest"
+alive || { echo "soak: pelorn ended during the warm-up"; cat "$work/pelorn.log"; exit 1; }
+rss_warm=$(rss)
+parts_warm=$(rss_parts)
+snapshot warm
 
 # The main thread's answer time: a property read over the control interface, twice a second,
 # measured from outside (process start of dbus-send included).
@@ -114,10 +167,11 @@ parts_idle=""
 if [ $crashed -eq 0 ]; then
     rss_after=$(rss)
     parts_after=$(rss_parts)
+    snapshot after
     echo "soak: load done, resident memory ${rss_after} kB; resting ${idle} s"
     sleep "$idle"
     alive || crashed=1
-    [ $crashed -eq 0 ] && rss_idle=$(rss) && parts_idle=$(rss_parts)
+    [ $crashed -eq 0 ] && rss_idle=$(rss) && parts_idle=$(rss_parts) && snapshot idle
 fi
 
 report=$(cat "$work/load.json")
@@ -137,16 +191,28 @@ if [ $crashed -eq 0 ]; then
     pelorn_pid=""
 fi
 
-growth=$(( rss_idle - rss_start ))
+cold_growth=$(( rss_idle - rss_start ))
+growth=$(( rss_idle - rss_warm ))
 echo
 echo "== soak report"
+echo "warm-up: $(cat "$work/warmup.json")"
 echo "load: $report"
 [ -s "$work/load.err" ] && { echo "pelorn-phone said:"; tail -5 "$work/load.err"; }
-echo "resident memory: start ${rss_start} kB, after load ${rss_after} kB," \
-     "after ${idle} s idle ${rss_idle} kB (growth $growth kB)"
+echo "resident memory: start ${rss_start} kB, warm ${rss_warm} kB, after load ${rss_after} kB," \
+     "after ${idle} s idle ${rss_idle} kB"
+echo "  growth over the load (idle - warm): $growth kB; since the start (idle - start):" \
+     "$cold_growth kB"
 echo "  start: $parts_start"
+echo "  warm: $parts_warm"
 echo "  after load: $parts_after"
 echo "  after idle: $parts_idle"
+if [ $crashed -eq 0 ]; then
+    echo "  changed most from start to warm:"
+    smaps_growth "$work/smaps.start" "$work/smaps.warm"
+    echo "  changed most from warm to after idle:"
+    smaps_growth "$work/smaps.warm" "$work/smaps.idle"
+fi
+[ -n "$keep" ] && cp "$work/pelorn.log" "$keep/pelorn.log"
 echo "worst ping: $(field worstPingMs) ms over $(field pings) pings," \
      "$(field pingsOver100ms) over 100 ms"
 echo "main thread (control interface read): worst ${dbus_worst} ms over ${dbus_count} reads," \
@@ -165,6 +231,7 @@ failed=0
 [ "$(field connectionsDropped)" != 0 ] && { echo "FAIL: connections dropped"; failed=1; }
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) <= 100 else 1)" "$(field worstPingMs)" \
     || { echo "FAIL: a ping took over 100 ms"; failed=1; }
-[ $crashed -eq 0 ] && [ "$growth" -ge 2048 ] && { echo "FAIL: memory grew by 2 MB or more"; failed=1; }
+[ $crashed -eq 0 ] && [ "$growth" -ge 2048 ] \
+    && { echo "FAIL: memory grew by 2 MB or more over the load"; failed=1; }
 [ $failed -eq 0 ] && echo "soak: PASS"
 exit $failed
