@@ -20,6 +20,9 @@ Item {
     readonly property bool empty: groups.count === 0
                                   && (!floating || screenshots.totalCount === 0)
     readonly property alias listView: list
+    // How far beyond the screen rows stay in the scene: a change that moves a group to the
+    // top brings in little more than the rows that show.
+    readonly property real nearMargin: list.height / 4
 
     EmptyState {
         objectName: "emptyState"
@@ -89,13 +92,13 @@ Item {
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
 
-            // The part of the list near the screen: the screen and half a screen either side,
-            // in the rows' own coordinates. Rows outside it leave the scene (see below).
-            readonly property real nearTop: list.contentY - list.height / 2 - y - groupColumn.y
+            // The part of the list near the screen, in the rows' own coordinates. Rows outside
+            // it leave the scene (see below).
+            readonly property real nearTop: list.contentY - root.nearMargin - y - groupColumn.y
                                             - rowsSlot.y
-            readonly property real nearBottom: nearTop + 2 * list.height
-            readonly property bool nearView: y + height >= list.contentY - list.height / 2
-                                             && y <= list.contentY + 1.5 * list.height
+            readonly property real nearBottom: nearTop + list.height + 2 * root.nearMargin
+            readonly property bool nearView: y + height >= list.contentY - root.nearMargin
+                                             && y <= list.contentY + list.height + root.nearMargin
             // Whether the keyboard focus is on something in this group.
             readonly property bool holdsFocus: {
                 for (let item = group.Window.activeFocusItem; item; item = item.parent) {
