@@ -88,6 +88,7 @@ Item {
             required property int count
             required property color accentColor
             required property NotificationsModel notifications
+            required property int index
 
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
@@ -107,6 +108,18 @@ Item {
                 }
                 return false
             }
+
+            // Holds the row the panel was opened to reply to: its rows stay in the scene, so
+            // that the reply field can take the focus, and the list brings it into sight.
+            readonly property bool holdsReply: count >= 0 && root.replyNotificationId.length > 0
+                                               && notifications.ids().includes(
+                                                   root.replyNotificationId)
+            function showReply() {
+                if (holdsReply)
+                    Qt.callLater(() => list.positionViewAtIndex(index, ListView.Contain))
+            }
+            onHoldsReplyChanged: showReply()
+            Component.onCompleted: showReply()
 
             objectName: "group:" + groupKey
             width: list.width
@@ -152,7 +165,7 @@ Item {
             Column {
                 id: rows
 
-                parent: group.nearView || group.holdsFocus ? rowsSlot : null
+                parent: group.nearView || group.holdsFocus || group.holdsReply ? rowsSlot : null
                 objectName: "rows:" + group.groupKey
                 visible: group.open
                 height: visible ? implicitHeight : 0
@@ -168,7 +181,7 @@ Item {
 
                     NotificationRow {
                         width: parent.width - parent.leftPadding - parent.rightPadding
-                        inScene: group.holdsFocus
+                        inScene: group.holdsFocus || startReplying
                                  || (group.nearView && y + height >= group.nearTop
                                      && y <= group.nearBottom)
                         startReplying: notificationId.length > 0
