@@ -20,6 +20,9 @@ Item {
     readonly property bool empty: groups.count === 0
                                   && (!floating || screenshots.totalCount === 0)
     readonly property alias listView: list
+    // How far beyond the screen rows stay in the scene: a change that moves a group to the
+    // top brings in little more than the rows that show.
+    readonly property real nearMargin: list.height / 4
 
     EmptyState {
         objectName: "emptyState"
@@ -85,17 +88,18 @@ Item {
             required property int count
             required property color accentColor
             required property NotificationsModel notifications
+            required property int index
 
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
 
-            // The part of the list near the screen: the screen and half a screen either side,
-            // in the rows' own coordinates. Rows outside it leave the scene (see below).
-            readonly property real nearTop: list.contentY - list.height / 2 - y - groupColumn.y
+            // The part of the list near the screen, in the rows' own coordinates. Rows outside
+            // it leave the scene (see below).
+            readonly property real nearTop: list.contentY - root.nearMargin - y - groupColumn.y
                                             - rowsSlot.y
-            readonly property real nearBottom: nearTop + 2 * list.height
-            readonly property bool nearView: y + height >= list.contentY - list.height / 2
-                                             && y <= list.contentY + 1.5 * list.height
+            readonly property real nearBottom: nearTop + list.height + 2 * root.nearMargin
+            readonly property bool nearView: y + height >= list.contentY - root.nearMargin
+                                             && y <= list.contentY + list.height + root.nearMargin
             // Whether the keyboard focus is on something in this group.
             readonly property bool holdsFocus: {
                 for (let item = group.Window.activeFocusItem; item; item = item.parent) {
@@ -104,6 +108,18 @@ Item {
                 }
                 return false
             }
+
+            // Holds the row the panel was opened to reply to: its rows stay in the scene, so
+            // that the reply field can take the focus, and the list brings it into sight.
+            readonly property bool holdsReply: count >= 0 && root.replyNotificationId.length > 0
+                                               && notifications.ids().includes(
+                                                   root.replyNotificationId)
+            function showReply() {
+                if (holdsReply)
+                    Qt.callLater(() => list.positionViewAtIndex(index, ListView.Contain))
+            }
+            onHoldsReplyChanged: showReply()
+            Component.onCompleted: showReply()
 
             objectName: "group:" + groupKey
             width: list.width
@@ -149,7 +165,7 @@ Item {
             Column {
                 id: rows
 
-                parent: group.nearView || group.holdsFocus ? rowsSlot : null
+                parent: group.nearView || group.holdsFocus || group.holdsReply ? rowsSlot : null
                 objectName: "rows:" + group.groupKey
                 visible: group.open
                 height: visible ? implicitHeight : 0
@@ -165,7 +181,7 @@ Item {
 
                     NotificationRow {
                         width: parent.width - parent.leftPadding - parent.rightPadding
-                        inScene: group.holdsFocus
+                        inScene: group.holdsFocus || startReplying
                                  || (group.nearView && y + height >= group.nearTop
                                      && y <= group.nearBottom)
                         startReplying: notificationId.length > 0

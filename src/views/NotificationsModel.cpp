@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 QVariant NotificationsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -79,6 +81,17 @@ QHash<int, QByteArray> NotificationsModel::roleNames() const
 void NotificationsModel::setNotifications(const QList<PhoneNotification> &notifications,
                                           const QSet<QString> &pinnedIds)
 {
+    // A change in the store leaves most groups as they were: those are told apart without
+    // building the target list.
+    const auto unchanged = [&pinnedIds](const PhoneNotification &n,
+                                        const NotificationRowData &row) {
+        return row.isPinned == pinnedIds.contains(n.id) && row.notification == n;
+    };
+    if (std::equal(notifications.cbegin(), notifications.cend(), rows().cbegin(),
+                   rows().cend(), unchanged)) {
+        return;
+    }
+
     QList<NotificationRowData> target;
     target.reserve(notifications.size());
     for (const PhoneNotification &n : notifications)

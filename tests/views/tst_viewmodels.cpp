@@ -167,6 +167,19 @@ void TestViewModels::groupsFollowTheStoreWithoutReset()
         QCOMPARE(index.data(GroupsModel::CountRole).toInt(),
                  store.groupedNotifications().at(row).notifications.size());
     }
+    // Each row shows its notification as the store now has it, pin included, also in the
+    // groups the step left as they were.
+    for (const NotificationGroup &group : store.groupedNotifications()) {
+        const NotificationsModel *rows = model.group(group.appPackage);
+        QVERIFY(rows);
+        for (int row = 0; row < group.notifications.size(); ++row) {
+            const PhoneNotification &n = group.notifications.at(row);
+            const QModelIndex index = rows->index(row);
+            QCOMPARE(index.data(NotificationsModel::TitleRole).toString(), n.title);
+            QCOMPARE(index.data(NotificationsModel::IsPinnedRole).toBool(),
+                     store.pinnedIds().contains(n.id));
+        }
+    }
 }
 
 void TestViewModels::aChangeTouchesOnlyItsRows()

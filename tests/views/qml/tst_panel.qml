@@ -344,6 +344,26 @@ TestCase {
         verify(row.replyField.activeFocus)
     }
 
+    // Replying from a desktop notification to an app far down the list: the panel opens on
+    // that row, its reply field focused.
+    function test_replyFarDownIsBroughtIntoSight() {
+        fixture.setConnected(true)
+        for (let i = 0; i < 40; ++i)
+            post("n" + i, "App" + (i % 4), { age: 100 + i })
+        post("c1", "Chat", { age: 1000, actions: [{ id: "r", label: "Reply", reply: true }] })
+        const panel = makePanel({ openGroupKey: "com.Chat", replyNotificationId: "c1" })
+        const list = item(panel, "notificationList")
+        const row = item(panel, "row:c1")
+        tryVerify(() => row.replyField !== null && row.replyField.activeFocus, 5000)
+        tryVerify(() => {
+            const y = row.mapToItem(list, 0, 0).y
+            return y >= 0 && y + row.height <= list.height
+        }, 5000, "the row is in sight")
+        keyClick("o")
+        keyClick("k")
+        compare(row.replyText, "ok")
+    }
+
     // Rows far out of sight leave the scene; every row on screen, wherever the list is
     // scrolled to, shows its content.
     function test_rowsOnScreenShowTheirContent_data() {
