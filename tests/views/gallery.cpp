@@ -171,6 +171,9 @@ void hover(QQuickWindow &window, QQuickItem &root, const QString &name)
     reveal(root, name);
     if (QQuickItem *item = findItem(&root, name)) {
         const QPointF centre = item->mapToScene(QPointF(item->width() * 0.6, 20));
+        // A move to where the pointer already is (the same scene in the other palette) is
+        // no move at all: come from elsewhere.
+        QTest::mouseMove(&window, QPoint(1, 1));
         QTest::mouseMove(&window, centre.toPoint());
     }
 }
