@@ -221,8 +221,9 @@ void DBusSystemNotifier::finish(const QString &requestId, const QDBusMessage &re
         const uint serverId = arguments.first().toUInt();
         // One server id names one notification; an older holder is stale.
         if (const QString holder = requestIdOf(serverId); !holder.isEmpty() && holder != requestId)
-            m_serverIds.remove(holder);
+            unfollow(holder);
         m_serverIds.insert(requestId, serverId);
+        follow(requestId);
         if (completion)
             completion(std::nullopt);
     } else {
@@ -263,6 +264,29 @@ void DBusSystemNotifier::close(const QString &requestId)
     // just before the close still reaches its owner, which knows it is too late.
     if (const auto serverId = m_serverIds.constFind(requestId); serverId != m_serverIds.cend())
         sendClose(*serverId);
+}
+
+void DBusSystemNotifier::follow(const QString &requestId)
+{
+    m_followed.removeOne(requestId);
+    m_followed.append(requestId);
+    while (m_followed.size() > maxFollowed) {
+        const QString oldest = m_followed.takeFirst();
+        m_serverIds.remove(oldest);
+        // A newer notification of the same request id on its way keeps its handlers.
+        if (m_inFlight.contains(oldest) || m_waiting.contains(oldest))
+            continue;
+        // Its buttons are no longer answered: the owner hears that as a close.
+        const Handlers handlers = m_handlers.take(oldest);
+        if (handlers.onClosed)
+            handlers.onClosed(NotificationCloseReason::undefined);
+    }
+}
+
+void DBusSystemNotifier::unfollow(const QString &requestId)
+{
+    m_serverIds.remove(requestId);
+    m_followed.removeOne(requestId);
 }
 
 void DBusSystemNotifier::sendClose(uint serverId)
@@ -314,6 +338,7 @@ void DBusSystemNotifier::onServerChanged()
     // a stale id would route the new server's signals to the wrong notification. What the
     // new server can show is asked again.
     m_serverIds.clear();
+    m_followed.clear();
     m_capabilities.reset();
     m_serverMissing.reset();
     const QHash<QString, Handlers> gone = std::exchange(m_handlers, {});
@@ -335,7 +360,7 @@ void DBusSystemNotifier::onNotificationClosed(uint serverId, uint reason)
     const QString requestId = requestIdOf(serverId);
     if (requestId.isEmpty())
         return;
-    m_serverIds.remove(requestId);
+    unfollow(requestId);
     // A newer notification of the same request id on its way keeps its handlers.
     if (m_inFlight.contains(requestId))
         return;

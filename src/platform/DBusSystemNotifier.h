@@ -16,6 +16,11 @@ class DBusSystemNotifier final : public QObject, public SystemNotifier
     Q_OBJECT
 
 public:
+    // How many notifications on screen are followed (their server id, their buttons' owners).
+    // A server that keeps every notification in a history never reports most of them closed;
+    // past this many, the oldest are forgotten, so the tables do not grow with every
+    // notification. More than the phone's store holds.
+    static constexpr qsizetype maxFollowed = 256;
     // How long a missing server is taken as missing without asking the bus again.
     static constexpr int serverMissingRecheckMs = 30'000;
     static inline const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
@@ -65,6 +70,10 @@ private:
     void finish(const QString &requestId, const QDBusMessage &reply,
                 const Completion &completion);
     void sendClose(uint serverId);
+    // Notes `requestId` as the newest notification on screen and forgets the oldest past
+    // maxFollowed.
+    void follow(const QString &requestId);
+    void unfollow(const QString &requestId);
     // Runs `then` once the server's capabilities are known (or could not be learnt).
     void withCapabilities(std::function<void()> then);
     // The error to fail a request with at once, while the server is known to be missing.
@@ -91,6 +100,8 @@ private:
     // The server's id of the notification shown for each request id, so that a later
     // request replaces it instead of stacking a second one.
     QHash<QString, uint> m_serverIds;
+    // The request ids of m_serverIds, the oldest shown first.
+    QList<QString> m_followed;
     // Request ids whose Notify call has not answered yet; a request arriving meanwhile waits
     // for the server's id (only the newest one waits).
     QSet<QString> m_inFlight;

@@ -59,6 +59,7 @@ private slots:
     void answersReachTheirOwnNotification();
     void closeTakesThePopupOffTheServer();
     void aNewServerStartsAfresh();
+    void onlyTheNewestAreFollowed();
 
 private:
     bool startServer(const QStringList &capabilities = {})
@@ -467,4 +468,49 @@ void TestSystemNotifier::aNewServerStartsAfresh()
 }
 
 QTEST_MAIN(TestSystemNotifier)
+// A server that keeps its notifications in a history never reports them closed: Pelorn
+// follows only the newest, however many the phone sends.
+void TestSystemNotifier::onlyTheNewestAreFollowed()
+{
+    QVERIFY(startServer({"body", "actions"}));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    const FakeNotificationServer server(bus);
+    const int count = int(DBusSystemNotifier::maxFollowed) + 2;
+    std::vector<std::unique_ptr<Answers>> answers;
+    int done = 0;
+    for (int i = 0; i < count; ++i) {
+        answers.push_back(std::make_unique<Answers>());
+        notifier.post(QString("k%1").arg(i), answers.back()->notification(),
+                      [&done](const std::optional<QString> &) { ++done; });
+    }
+    QTRY_COMPARE(done, count);
+
+    // The server numbered them 1, 2, … in order: the two oldest are no longer followed.
+    server.invokeAction(1, "a1");
+    server.invokeAction(3, "a1");
+    server.invokeAction(uint(count), "a1");
+    QTRY_COMPARE(answers.back()->actions, QStringList{"a1"});
+    QCOMPARE(answers.at(2)->actions, QStringList{"a1"});
+    QVERIFY(answers.at(0)->actions.isEmpty());
+    QCOMPARE(answers.at(0)->closes, QList{NotificationCloseReason::undefined});
+    QCOMPARE(answers.at(1)->closes, QList{NotificationCloseReason::undefined});
+    QVERIFY(answers.at(2)->closes.isEmpty());
+
+    // A repost of a forgotten one shows anew; one still followed replaces its popup.
+    server.clearCalls();
+    int reposted = 0;
+    Answers again;
+    notifier.post("k0", again.notification(), [&](const std::optional<QString> &) {
+        ++reposted;
+    });
+    notifier.post(QString("k%1").arg(count - 1), again.notification(),
+                  [&](const std::optional<QString> &) { ++reposted; });
+    QTRY_COMPARE(reposted, 2);
+    const auto calls = server.notifyCalls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(0).replacesId, 0u);
+    QCOMPARE(calls.at(1).replacesId, uint(count));
+}
+
 #include "tst_systemnotifier.moc"
