@@ -9,7 +9,9 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=($(cd "$build/fuzz" && ls fuzz_* 2>/dev/null | grep -v '\.' ))
+    # The targets are the executables; their build tree holds directories of the same prefix.
+    targets=($(find "$build/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' \
+        | sort))
 fi
 
 status=0
