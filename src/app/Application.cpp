@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -147,11 +148,21 @@ int runApplication(int argc, char *argv[])
 
     // From here on, Ctrl-C and SIGTERM end Pelorn through its termination sequence; a
     // signal that arrives during the launch (the welcome may wait for the user) is kept.
+    // Until the main loop runs, quit() has no loop to end: a dialog waiting for the user is
+    // closed instead, the one showing and any that shows before the launch is over, so that
+    // the session's SIGTERM at logout is not kept waiting behind a window.
     bool terminationRequested = false;
+    QTimer closeDialogs;
+    closeDialogs.setInterval(std::chrono::milliseconds(50));
+    QObject::connect(&closeDialogs, &QTimer::timeout, &app, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->done(QDialog::Rejected);
+    });
     TerminationSignals signalWatcher;
     QObject::connect(&signalWatcher, &TerminationSignals::received, &app,
-                     [&terminationRequested] {
+                     [&terminationRequested, &closeDialogs] {
                          terminationRequested = true;
+                         closeDialogs.start();
                          QCoreApplication::quit();
                      });
 

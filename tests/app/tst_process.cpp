@@ -31,8 +31,12 @@ private slots:
     void withoutSessionBusItStillRuns();
     void sigtermClosesThePhoneLinkProperly();
     void withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface();
+    void sigtermWhileTheWelcomeWaitsEndsPelorn();
 
 private:
+    // Starts an X server of the test's own; returns its display name, or an empty one.
+    QString startXvfb(QProcess &xvfb);
+
     std::unique_ptr<TestBus> m_bus;
 };
 
@@ -126,15 +130,12 @@ void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
     // A display whose desktop has no tray: no StatusNotifierWatcher on the bus, no XEmbed
     // tray on the screen.
     QProcess xvfb;
-    PrivateBus::endWithParent(xvfb);
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    QVERIFY2(xvfb.waitForStarted(20'000), qPrintable(xvfb.errorString()));
     const auto stopXvfb = qScopeGuard([&xvfb] {
         xvfb.terminate();
         xvfb.waitForFinished();
     });
-    QVERIFY(QTest::qWaitFor([&xvfb] { return xvfb.canReadLine(); }, 30'000));
-    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
+    const QString display = startXvfb(xvfb);
+    QVERIFY(!display.isEmpty());
 
     // Not the first launch: no welcome window to wait for a click.
     SettingsPreferences().setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
@@ -155,6 +156,40 @@ void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
     QCOMPARE(pelorn.lines().count(noTray), 1);
     QCOMPARE(pelorn.terminate(), 0);
     TestBus::disconnect(QStringLiteral("no-tray-client"));
+}
+
+// The first launch's welcome waits for a click; the session ending (SIGTERM at logout) must not
+// wait for it too.
+void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
+{
+    QProcess xvfb;
+    const auto stopXvfb = qScopeGuard([&xvfb] {
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    });
+    const QString display = startXvfb(xvfb);
+    QVERIFY(!display.isEmpty());
+
+    SettingsPreferences().setBoolean(AppDelegate::hasLaunchedBeforeKey, false);
+    PelornProcess pelorn(m_bus->address(), display);
+    QVERIFY(pelorn.start());
+    // Noted just before the welcome shows.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        SettingsPreferences().boolean(AppDelegate::hasLaunchedBeforeKey).value_or(false),
+        20'000);
+    QCOMPARE(pelorn.terminate(), 0);
+    QVERIFY(pelorn.lines().contains(terminating));
+}
+
+QString TestProcess::startXvfb(QProcess &xvfb)
+{
+    PrivateBus::endWithParent(xvfb);
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted(20'000)
+        || !QTest::qWaitFor([&xvfb] { return xvfb.canReadLine(); }, 30'000)) {
+        return {};
+    }
+    return ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
 }
 
 QTEST_GUILESS_MAIN(TestProcess)
