@@ -233,9 +233,9 @@ void TestSystemNotifier::missingServerIsNotAskedForEveryNotification()
         return notifier.findChildren<QDBusPendingCallWatcher *>().size();
     };
 
+    // The first asks the bus (its answer may come back before a watcher is needed).
     Outcome first;
     notifier.post("k0", "Chat", "Hi", first.completion());
-    QCOMPARE(callsOnTheirWay(), 1);
     QTRY_VERIFY(first.done);
     QVERIFY(first.error);
 
