@@ -8,13 +8,39 @@
 #include "platform/SettingsPreferences.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
 const QString running = QStringLiteral("Pelorn 1.0.0 running; press Ctrl-C to quit");
 const QString terminating =
     QStringLiteral("Pelorn terminating — sending graceful close frames before exit");
+// An X server of the test's own, for as long as the object lives.
+class XServer
+{
+public:
+    XServer()
+    {
+        PrivateBus::endWithParent(m_process);
+        m_process.start("Xvfb",
+                        {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (m_process.waitForStarted(20'000)
+            && QTest::qWaitFor([this] { return m_process.canReadLine(); }, 30'000)) {
+            m_display = ":" + QString::fromLatin1(m_process.readLine()).trimmed();
+        }
+    }
+    ~XServer()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    // Empty when it did not start.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
 } // namespace
 
 // The program as a whole: started without a display, on a session bus of the test's own.
@@ -34,9 +60,6 @@ private slots:
     void sigtermWhileTheWelcomeWaitsEndsPelorn();
 
 private:
-    // Starts an X server of the test's own; returns its display name, or an empty one.
-    QString startXvfb(QProcess &xvfb);
-
     std::unique_ptr<TestBus> m_bus;
 };
 
@@ -129,12 +152,8 @@ void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
 {
     // A display whose desktop has no tray: no StatusNotifierWatcher on the bus, no XEmbed
     // tray on the screen.
-    QProcess xvfb;
-    const auto stopXvfb = qScopeGuard([&xvfb] {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    });
-    const QString display = startXvfb(xvfb);
+    const XServer xServer;
+    const QString display = xServer.display();
     QVERIFY(!display.isEmpty());
 
     // Not the first launch: no welcome window to wait for a click.
@@ -162,12 +181,8 @@ void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
 // wait for it too.
 void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
 {
-    QProcess xvfb;
-    const auto stopXvfb = qScopeGuard([&xvfb] {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    });
-    const QString display = startXvfb(xvfb);
+    const XServer xServer;
+    const QString display = xServer.display();
     QVERIFY(!display.isEmpty());
 
     SettingsPreferences().setBoolean(AppDelegate::hasLaunchedBeforeKey, false);
@@ -179,17 +194,6 @@ void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
         20'000);
     QCOMPARE(pelorn.terminate(), 0);
     QVERIFY(pelorn.lines().contains(terminating));
-}
-
-QString TestProcess::startXvfb(QProcess &xvfb)
-{
-    PrivateBus::endWithParent(xvfb);
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(20'000)
-        || !QTest::qWaitFor([&xvfb] { return xvfb.canReadLine(); }, 30'000)) {
-        return {};
-    }
-    return ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
 }
 
 QTEST_GUILESS_MAIN(TestProcess)
