@@ -479,12 +479,21 @@ void TestSystemNotifier::onlyTheNewestAreFollowed()
     const int count = int(DBusSystemNotifier::maxFollowed) + 2;
     std::vector<std::unique_ptr<Answers>> answers;
     int done = 0;
-    for (int i = 0; i < count; ++i) {
-        answers.push_back(std::make_unique<Answers>());
-        notifier.post(QString("k%1").arg(i), answers.back()->notification(),
-                      [&done](const std::optional<QString> &) { ++done; });
+    QStringList errors;
+    // In rounds: the bus limits how many calls one connection may have waiting for replies.
+    while (int(answers.size()) < count) {
+        for (int round = 0; round < 32 && int(answers.size()) < count; ++round) {
+            answers.push_back(std::make_unique<Answers>());
+            notifier.post(QString("k%1").arg(answers.size() - 1), answers.back()->notification(),
+                          [&done, &errors](const std::optional<QString> &error) {
+                              ++done;
+                              if (error)
+                                  errors.append(*error);
+                          });
+        }
+        QTRY_COMPARE(done, int(answers.size()));
     }
-    QTRY_COMPARE(done, count);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0)));
 
     // The server numbered them 1, 2, … in order: the two oldest are no longer followed.
     server.invokeAction(1, "a1");
