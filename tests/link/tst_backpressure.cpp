@@ -29,6 +29,17 @@ QString posted(int i)
         .arg(1000 + i);
 }
 
+// `count` notifications n0, n1, …; their ids, in order, go to `ids`.
+QStringList postedBurst(int count, QStringList &ids)
+{
+    QStringList burst;
+    for (int i = 0; i < count; ++i) {
+        burst.append(posted(i));
+        ids.append(QStringLiteral("n%1").arg(i));
+    }
+    return burst;
+}
+
 // Waits for `condition` without running the main thread's event loop.
 bool waitWithoutEvents(const std::function<bool()> &condition)
 {
@@ -147,12 +158,8 @@ void BackPressureTest::burstWaitsForTheMainThread()
 
     // Far more than the main thread may fall behind by, then a ping that waits behind them.
     const int count = int(4 * WebSocketOptions::pauseReadingAtBacklog);
-    QStringList burst;
     QStringList expected;
-    for (int i = 0; i < count; ++i) {
-        burst.append(posted(i));
-        expected.append(QStringLiteral("n%1").arg(i));
-    }
+    QStringList burst = postedBurst(count, expected);
     burst.append(ping);
     busy.send(burst);
 
@@ -188,12 +195,8 @@ void BackPressureTest::phoneThatGoesWhilePausedStillCounts()
     QTRY_COMPARE(f.server.connectionCount(), 1);
 
     const int count = int(2 * WebSocketOptions::pauseReadingAtBacklog);
-    QStringList burst;
     QStringList expected;
-    for (int i = 0; i < count; ++i) {
-        burst.append(posted(i));
-        expected.append(QStringLiteral("n%1").arg(i));
-    }
+    QStringList burst = postedBurst(count, expected);
     phone.send(burst);
     QVERIFY(waitWithoutEvents([&] { return f.server.pausedConnectionCount() == 1; }));
     phone.drop();
