@@ -149,10 +149,13 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         n.url = std::move(m.url);
         n = n.canonical();
         onMainThread([store, delegate, n = std::move(n)] {
+            // What the store and the desktop popups keep for long is allocated here, apart
+            // from this thread's short-lived memory, which can then go back after a burst.
+            const PhoneNotification own = n.ownCopy();
             if (NotificationStore *st = store())
-                st->addNotification(n);
+                st->addNotification(own);
             if (WebSocketServerDelegate *d = delegate())
-                d->didReceiveNotification(n);
+                d->didReceiveNotification(own);
         });
     } else if (m.type == QLatin1String("notification_removed")) {
         if (!m.id)

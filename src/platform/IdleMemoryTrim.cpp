@@ -39,6 +39,10 @@ void IdleMemoryTrim::limitRetainedMemory()
     // text and bytes (tens of MiB) are mapped on their own and go back to the system when
     // freed, instead of staying in a heap and stacking the next screenshot's copies on top.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 2);
+    // Few pools, but enough that the phone links' threads do not share the main thread's:
+    // what the main thread keeps for long (the store's texts) then lies among its own
+    // allocations, not among the links' short-lived buffers, whose pages go back after a
+    // burst. A pool per core, glibc's own limit, would keep more memory on large machines.
+    mallopt(M_ARENA_MAX, 8);
 #endif
 }

@@ -36,7 +36,7 @@ public:
 
     // Once, first thing in the process, before any thread starts (glibc): large buffers (a
     // screenshot and its text) are mapped and unmapped on their own rather than left in the
-    // heap, and two pools serve every thread, so a burst leaves less memory behind.
+    // heap, and a few pools keep the threads' memory apart, so a burst leaves less behind.
     static void limitRetainedMemory();
 
 private:

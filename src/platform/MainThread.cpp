@@ -6,17 +6,82 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 
 #include <atomic>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// A block goes back to the thread that posted it to be destroyed. glibc keeps a few freed
+// pieces of each size per thread and hands them to that thread's next allocations, whichever
+// thread allocated them. The phone links allocate what their blocks carry; freed here, those
+// pieces would serve the main thread's next allocations of the same sizes, such as the texts
+// the store keeps, and leave long-lived data scattered through the links' memory, whose pages
+// then cannot go back to the system after a burst.
+struct Origin
+{
+    QMutex mutex;
+    // Lives on the posting thread; null once that thread's event loop has ended.
+    QObject *receiver = nullptr;
+};
+
+// Every thread that has posted from its event loop, for onEachPostingThread().
+struct Origins
+{
+    QMutex mutex;
+    std::vector<std::weak_ptr<Origin>> all;
+};
+
+Origins &origins()
+{
+    static Origins o;
+    return o;
+}
+
+// The posting thread's origin, or null when it runs no event loop to take blocks back (the
+// main thread, a pool thread, a plain thread).
+std::shared_ptr<Origin> originOfThisThread()
+{
+    thread_local std::shared_ptr<Origin> origin;
+    if (origin)
+        return origin;
+    const QCoreApplication *app = QCoreApplication::instance();
+    QThread *thread = QThread::currentThread();
+    if (!app || thread == app->thread() || thread->loopLevel() == 0)
+        return nullptr;
+    auto made = std::make_shared<Origin>();
+    made->receiver = new QObject;
+    // finished comes from the ending thread itself, after its loop, and the thread deletes
+    // the receiver (with any blocks still on their way to it) before it ends.
+    QObject::connect(
+        thread, &QThread::finished, made->receiver,
+        [at = made.get()] {
+            QMutexLocker lock(&at->mutex);
+            at->receiver->deleteLater();
+            at->receiver = nullptr;
+        },
+        Qt::DirectConnection);
+    origin = std::move(made);
+    QMutexLocker lock(&origins().mutex);
+    std::erase_if(origins().all, [](const std::weak_ptr<Origin> &o) { return o.expired(); });
+    origins().all.push_back(origin);
+    return origin;
+}
+
+struct Posted
+{
+    std::function<void()> block;
+    std::shared_ptr<Origin> origin;
+};
 
 // One queue for every thread: blocks keep the order in which they were posted.
 struct MainThreadQueue
 {
     QMutex mutex;
-    std::deque<std::function<void()>> blocks;
+    std::deque<Posted> blocks;
     // Posted and not yet run, those of the batch running now included.
     std::atomic<std::size_t> backlog{0};
     // Main thread only.
@@ -29,19 +94,34 @@ MainThreadQueue &queue()
     return q;
 }
 
+// Destroys a block that has run: on the thread that posted it when that thread can take it.
+void dispose(Posted &posted)
+{
+    if (posted.origin) {
+        QMutexLocker lock(&posted.origin->mutex);
+        if (QObject *receiver = posted.origin->receiver) {
+            QMetaObject::invokeMethod(receiver, handedOver([block = std::move(posted.block)]()
+                                                               mutable { block = nullptr; }),
+                                      Qt::QueuedConnection);
+        }
+    }
+    posted.block = nullptr;
+    posted.origin.reset();
+}
+
 void drain()
 {
     MainThreadQueue &q = queue();
-    std::deque<std::function<void()>> batch;
+    std::deque<Posted> batch;
     {
         QMutexLocker lock(&q.mutex);
         batch.swap(q.blocks);
         handOffAcquire(&q);
     }
-    for (std::function<void()> &block : batch) {
-        block();
+    for (Posted &posted : batch) {
+        posted.block();
         // What the block held goes now, not with the whole batch.
-        block = nullptr;
+        dispose(posted);
         q.backlog.fetch_sub(1, std::memory_order_relaxed);
         ++q.blocksRun;
     }
@@ -52,12 +132,13 @@ void drain()
 void onMainThread(std::function<void()> block)
 {
     MainThreadQueue &q = queue();
+    std::shared_ptr<Origin> origin = originOfThisThread();
     bool wake = false;
     {
         QMutexLocker lock(&q.mutex);
         // A drain is already on its way while blocks are waiting.
         wake = q.blocks.empty();
-        q.blocks.push_back(std::move(block));
+        q.blocks.push_back({std::move(block), std::move(origin)});
         q.backlog.fetch_add(1, std::memory_order_relaxed);
         // A contended QMutex locks inside Qt, where the thread checker cannot see it.
         handOffRelease(&q);
@@ -82,4 +163,16 @@ std::size_t mainThreadBacklog()
 std::uint64_t mainThreadBlocksRun()
 {
     return queue().blocksRun;
+}
+
+void onEachPostingThread(std::function<void()> job)
+{
+    QMutexLocker lock(&origins().mutex);
+    for (const std::weak_ptr<Origin> &weak : origins().all) {
+        if (const std::shared_ptr<Origin> origin = weak.lock()) {
+            QMutexLocker originLock(&origin->mutex);
+            if (origin->receiver)
+                QMetaObject::invokeMethod(origin->receiver, handedOver(job), Qt::QueuedConnection);
+        }
+    }
 }

@@ -11,6 +11,8 @@ class QObject;
 //
 // Runs `block` later on the main thread, after everything posted before it; never waits for
 // it. Blocks posted in a burst are run together, after a single wake-up of the main thread.
+// Once run, a block posted from a thread's event loop is destroyed back on that thread, with
+// what it captured; others are destroyed on the main thread.
 void onMainThread(std::function<void()> block);
 
 // The same, but the block is skipped when `context` (a main-thread object) is destroyed
@@ -25,3 +27,7 @@ std::size_t mainThreadBacklog();
 // How many posted blocks have run since the start: a measure of the work that came in. Main
 // thread.
 std::uint64_t mainThreadBlocksRun();
+
+// Runs `job` later on each thread that has posted here from its event loop and still runs
+// it; never waits for them.
+void onEachPostingThread(std::function<void()> job);

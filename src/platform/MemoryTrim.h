@@ -12,9 +12,14 @@ namespace MemoryTrim {
 // such call.
 bool releaseFreeHeap();
 
-// What Pelorn does when it comes to rest: today, the heap's free memory. (Unmapping the
-// library pages it never changed would shrink the resident figure without saving the system
-// any memory, and would race with other threads mapping memory at those addresses.)
+// Hands the small freed pieces the C library keeps for the calling thread back to the heap,
+// where a trim can return them. A no-op where the C library has no such cache.
+void releaseThreadCache();
+
+// What Pelorn does when it comes to rest: the heap's free memory, with the pieces the main
+// thread and every thread that posts to it keep for themselves. (Unmapping the library pages
+// it never changed would shrink the resident figure without saving the system any memory,
+// and would race with other threads mapping memory at those addresses.)
 void releaseIdleMemory();
 
 } // namespace MemoryTrim

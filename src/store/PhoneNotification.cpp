@@ -47,6 +47,35 @@ PhoneNotification PhoneNotification::canonical() const
     return copy;
 }
 
+static QString ownText(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+PhoneNotification PhoneNotification::ownCopy() const
+{
+    PhoneNotification copy;
+    copy.id = ownText(id);
+    copy.appName = ownText(appName);
+    copy.appPackage = ownText(appPackage);
+    copy.title = ownText(title);
+    copy.text = ownText(text);
+    copy.timestamp = timestamp;
+    copy.actions.reserve(actions.size());
+    for (const NotificationAction &a : actions) {
+        NotificationAction own;
+        own.id = ownText(a.id);
+        own.label = ownText(a.label);
+        own.hasRemoteInput = a.hasRemoteInput;
+        if (a.remoteInputKey)
+            own.remoteInputKey = ownText(*a.remoteInputKey);
+        copy.actions.append(std::move(own));
+    }
+    if (url)
+        copy.url = ownText(*url);
+    return copy;
+}
+
 bool operator==(const PhoneNotification &a, const PhoneNotification &b)
 {
     return sameText(a.id, b.id) && sameText(a.appName, b.appName)

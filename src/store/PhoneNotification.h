@@ -42,6 +42,9 @@ public:
     // canonically equivalent texts compare equal.
     PhoneNotification canonical() const;
 
+    // A copy that shares no text with this one.
+    PhoneNotification ownCopy() const;
+
     // All eight fields; texts compare as canonically equivalent, the timestamp exactly.
     friend bool operator==(const PhoneNotification &a, const PhoneNotification &b);
 };

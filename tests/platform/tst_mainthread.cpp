@@ -1,11 +1,68 @@
 // The main thread's queue of posted work, and what watches it.
 #include "platform/IdleMemoryTrim.h"
 #include "platform/MainThread.h"
+#include "platform/MemoryTrim.h"
 
+#include <QEventLoop>
+#include <QMutex>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <memory>
 #include <vector>
+
+namespace {
+
+// Records the thread that destroys it; a block captures one to show where it went.
+class Witness
+{
+public:
+    explicit Witness(std::shared_ptr<std::atomic<QThread *>> destroyedOn)
+        : m_destroyedOn(std::move(destroyedOn))
+    {}
+    Witness(const Witness &other) = default;
+    Witness(Witness &&other) noexcept = default;
+    ~Witness()
+    {
+        if (m_destroyedOn)
+            m_destroyedOn->store(QThread::currentThread());
+    }
+
+private:
+    std::shared_ptr<std::atomic<QThread *>> m_destroyedOn;
+};
+
+// A thread running an event loop, which the test drives through `run`.
+class LoopThread
+{
+public:
+    LoopThread()
+    {
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+    }
+    ~LoopThread() { stop(); }
+
+    // Runs `call` on the thread and waits for it.
+    void run(const std::function<void()> &call)
+    {
+        QMetaObject::invokeMethod(&m_context, call, Qt::BlockingQueuedConnection);
+    }
+    void stop()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QThread *thread() { return &m_thread; }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+};
+
+} // namespace
 
 class MainThreadTest : public QObject
 {
@@ -14,6 +71,9 @@ class MainThreadTest : public QObject
 private slots:
     void backlogCountsWhatHasNotRun();
     void trimsOnceAfterEachBurst();
+    void blocksAreDestroyedWhereTheyWerePosted_data();
+    void blocksAreDestroyedWhereTheyWerePosted();
+    void jobsReachEachThreadThatPosts();
 };
 
 void MainThreadTest::backlogCountsWhatHasNotRun()
@@ -78,6 +138,79 @@ void MainThreadTest::trimsOnceAfterEachBurst()
     trim.check();
     trim.check();
     QCOMPARE(trims, 2);
+}
+
+void MainThreadTest::blocksAreDestroyedWhereTheyWerePosted_data()
+{
+    QTest::addColumn<QString>("poster");
+    QTest::addColumn<bool>("destroyedOnPoster");
+    // A thread's event loop takes back what it posted; elsewhere the main thread destroys it.
+    QTest::newRow("thread with an event loop") << "loop" << true;
+    QTest::newRow("thread without an event loop") << "plain" << false;
+    QTest::newRow("loop ended before the block ran") << "ended" << false;
+}
+
+void MainThreadTest::blocksAreDestroyedWhereTheyWerePosted()
+{
+    QFETCH(QString, poster);
+    QFETCH(bool, destroyedOnPoster);
+
+    auto destroyedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+    std::atomic<bool> ran = false;
+    QThread *posterThread = QThread::currentThread();
+    const auto post = [&] {
+        onMainThread([&ran, witness = Witness(destroyedOn)] { ran = true; });
+    };
+    std::unique_ptr<LoopThread> loop;
+    if (poster == QLatin1String("plain")) {
+        std::unique_ptr<QThread> plain(QThread::create(post));
+        posterThread = plain.get();
+        plain->start();
+        plain->wait();
+    } else {
+        loop = std::make_unique<LoopThread>();
+        posterThread = loop->thread();
+        loop->run(post);
+        if (poster == QLatin1String("ended"))
+            loop->stop();
+    }
+    QCOMPARE(destroyedOn->load(), nullptr);
+
+    QTRY_VERIFY(ran);
+    QTRY_VERIFY(destroyedOn->load() != nullptr);
+    QCOMPARE(destroyedOn->load() == posterThread, destroyedOnPoster);
+    if (!destroyedOnPoster)
+        QCOMPARE(destroyedOn->load(), QThread::currentThread());
+}
+
+void MainThreadTest::jobsReachEachThreadThatPosts()
+{
+    LoopThread first;
+    LoopThread second;
+    LoopThread ended;
+    for (LoopThread *thread : {&first, &second, &ended})
+        thread->run([] { onMainThread([] {}); });
+    ended.stop();
+
+    QMutex mutex;
+    std::vector<QThread *> reached;
+    onEachPostingThread([&] {
+        QMutexLocker lock(&mutex);
+        reached.push_back(QThread::currentThread());
+    });
+    // Each job is queued on its thread: running something there after it waits for it.
+    first.run([] {});
+    second.run([] {});
+    QMutexLocker lock(&mutex);
+    QCOMPARE(reached.size(), size_t(2));
+    QVERIFY(std::count(reached.begin(), reached.end(), first.thread()) == 1);
+    QVERIFY(std::count(reached.begin(), reached.end(), second.thread()) == 1);
+    lock.unlock();
+
+    // Coming to rest flushes what each of those threads keeps; nothing there may break.
+    MemoryTrim::releaseIdleMemory();
+    first.run([] {});
+    second.run([] {});
 }
 
 QTEST_GUILESS_MAIN(MainThreadTest)

@@ -47,6 +47,7 @@ private slots:
 
     void canonicallyEquivalentIdsAndPackagesMatch();
     void recordEqualityIsCanonical();
+    void ownCopySharesNoText();
 
     void screenshotListIsCappedNewestFirst();
     void clearedScreenshotListStartsAgain();
@@ -669,6 +670,30 @@ void TestNotificationStore::recordEqualityIsCanonical()
     c = b;
     c.title = "creme";
     QVERIFY(!(a == c));
+}
+
+void TestNotificationStore::ownCopySharesNoText()
+{
+    PhoneNotification n = makeNotification("id-1", "com.example.chat");
+    n.actions = {{"reply", "Reply", true, QString("key")}, {"read", "Mark read", false, {}}};
+    n.url = QString("https://example.org/");
+    n.text = QString(""); // empty, not null
+
+    const PhoneNotification copy = n.ownCopy();
+    QCOMPARE(copy, n);
+    QCOMPARE(copy.actions.at(0).remoteInputKey, n.actions.at(0).remoteInputKey);
+    QCOMPARE(copy.actions.at(1).remoteInputKey, std::nullopt);
+    QVERIFY(!copy.text.isNull());
+    using Texts = std::pair<const QString *, const QString *>;
+    for (const auto &[mine, theirs] :
+         std::initializer_list<Texts>{std::pair(&copy.id, &n.id), std::pair(&copy.appName, &n.appName),
+          std::pair(&copy.appPackage, &n.appPackage), std::pair(&copy.title, &n.title),
+          std::pair(&copy.actions.at(0).id, &n.actions.at(0).id),
+          std::pair(&copy.actions.at(0).label, &n.actions.at(0).label),
+          std::pair(&*copy.actions.at(0).remoteInputKey, &*n.actions.at(0).remoteInputKey),
+                                      std::pair(&*copy.url, &*n.url)})
+        QVERIFY2(!mine->isSharedWith(*theirs), qPrintable(*mine));
+    QVERIFY(!copy.actions.isSharedWith(n.actions));
 }
 
 void TestNotificationStore::screenshotListIsCappedNewestFirst()
