@@ -1,16 +1,15 @@
 // The main thread's queue of posted work, and what watches it.
+#include "platform/HandOff.h"
 #include "platform/IdleMemoryTrim.h"
 #include "platform/MainThread.h"
 #include "platform/MemoryTrim.h"
 
-#include <QEventLoop>
-#include <QMutex>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -48,7 +47,7 @@ public:
     // Runs `call` on the thread and waits for it.
     void run(const std::function<void()> &call)
     {
-        QMetaObject::invokeMethod(&m_context, call, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&m_context, handedOver(call), Qt::BlockingQueuedConnection);
     }
     void stop()
     {
@@ -192,16 +191,17 @@ void MainThreadTest::jobsReachEachThreadThatPosts()
         thread->run([] { onMainThread([] {}); });
     ended.stop();
 
-    QMutex mutex;
+    // A lock the thread checker sees (Qt's are not built for it).
+    std::mutex mutex;
     std::vector<QThread *> reached;
     onEachPostingThread([&] {
-        QMutexLocker lock(&mutex);
+        const std::lock_guard lock(mutex);
         reached.push_back(QThread::currentThread());
     });
     // Each job is queued on its thread: running something there after it waits for it.
     first.run([] {});
     second.run([] {});
-    QMutexLocker lock(&mutex);
+    std::unique_lock lock(mutex);
     QCOMPARE(reached.size(), size_t(2));
     QVERIFY(std::count(reached.begin(), reached.end(), first.thread()) == 1);
     QVERIFY(std::count(reached.begin(), reached.end(), second.thread()) == 1);
