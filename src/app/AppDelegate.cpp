@@ -46,6 +46,7 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_ringAnimationTimer.setInterval(defaultRingAnimationInterval);
     connect(&m_ringAnimationTimer, &QTimer::timeout, this, &AppDelegate::onRingAnimationTick);
     m_viewActions = std::make_unique<ShellViewActions>(*this);
+    m_peerApprovals->setNeighbourTable(m_services.neighbours.get());
 
     if (m_services.notifier) {
         // The popups' buttons run the panel's own handlers: one way to the phone.

@@ -5,6 +5,7 @@
 
 #include "platform/FileManager.h"
 #include "platform/LaunchAtLogin.h"
+#include "platform/NeighbourTable.h"
 #include "platform/StatusItem.h"
 #include "platform/SystemNotifier.h"
 #include "views/ContentViewModel.h"
@@ -33,4 +34,7 @@ struct AppServices
     std::function<std::unique_ptr<StatusItem>()> makeStatusItem;
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
     std::unique_ptr<FileManager> fileManager;
+    // Hardware addresses of devices on the local links; without it devices are approved by
+    // IP address alone.
+    std::unique_ptr<NeighbourTable> neighbours;
 };

@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QMetaProperty>
+#include <QNetworkInterface>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -289,21 +290,53 @@ QStringList ControlService::approvedPeers() const
     return m_approvals ? m_approvals->approvedPeers() : QStringList();
 }
 
+bool ControlService::withinBound(const QString &value, qsizetype maxBytes, const char *what)
+{
+    // Cheap first: a UTF-8 text is at least as long in bytes as in UTF-16 units.
+    if (value.size() <= maxBytes && value.toUtf8().size() <= maxBytes)
+        return true;
+    if (calledFromDBus()) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("The %1 is longer than %2 bytes")
+                                                    .arg(QLatin1String(what))
+                                                    .arg(maxBytes));
+    }
+    return false;
+}
+
+std::optional<QString> ControlService::peerArgument(const QString &address)
+{
+    if (!withinBound(address, maxAddressBytes, "address"))
+        return std::nullopt;
+    // A link-local address names a device only together with its own network interface.
+    const QHostAddress host(address.trimmed());
+    if (!host.scopeId().isEmpty()) {
+        const QNetworkInterface interface = QNetworkInterface::interfaceFromName(host.scopeId());
+        if (!interface.isValid() || interface.type() == QNetworkInterface::Loopback) {
+            replyNoAddress(address);
+            return std::nullopt;
+        }
+    }
+    return address;
+}
+
 void ControlService::ApprovePeer(const QString &address)
 {
-    if (!m_approvals || !m_approvals->approve(address))
+    const std::optional<QString> peer = peerArgument(address);
+    if (peer && (!m_approvals || !m_approvals->approve(*peer)))
         replyNoAddress(address);
 }
 
 void ControlService::DenyPeer(const QString &address)
 {
-    if (!m_approvals || !m_approvals->deny(address))
+    const std::optional<QString> peer = peerArgument(address);
+    if (peer && (!m_approvals || !m_approvals->deny(*peer)))
         replyNoAddress(address);
 }
 
 void ControlService::ForgetPeer(const QString &address)
 {
-    if (m_approvals && m_approvals->forget(address))
+    const std::optional<QString> peer = peerArgument(address);
+    if (!peer || (m_approvals && m_approvals->forget(*peer)))
         return;
     if (calledFromDBus()) {
         sendErrorReply(QDBusError::InvalidArgs,
@@ -315,7 +348,7 @@ void ControlService::replyNoAddress(const QString &address)
 {
     if (calledFromDBus()) {
         sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("%1 is not a network address").arg(address));
+                       QStringLiteral("%1 is not a single device's network address").arg(address));
     }
 }
 
@@ -386,6 +419,8 @@ void ControlService::TogglePin(const QString &id)
 
 void ControlService::ToggleBlockedApp(const QString &appPackage)
 {
+    if (!withinBound(appPackage, maxAppBytes, "app package name"))
+        return;
     // The filter list changes the store directly; so does this.
     if (m_store)
         m_store->toggleBlockedApp(appPackage);
@@ -413,5 +448,7 @@ void ControlService::CheckForUpdates()
 
 void ControlService::OpenURL(const QString &url)
 {
+    if (!withinBound(url, maxUrlBytes, "link"))
+        return;
     m_app.handleURL(url);
 }

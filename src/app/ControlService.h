@@ -44,6 +44,11 @@ public:
     static inline const QString serviceName = QStringLiteral("app.pelorn.Pelorn");
     // The least time between two announcements of changed properties.
     static constexpr qint64 minAnnounceSpacingMs = 100;
+    // The longest texts the calls take, in UTF-8 bytes: an address with its scope, an app's
+    // package name, a link. Longer ones are refused rather than stored or logged.
+    static constexpr qsizetype maxAddressBytes = 64;
+    static constexpr qsizetype maxAppBytes = 256;
+    static constexpr qsizetype maxUrlBytes = 4096;
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
     // The error of a method whose message to the phone no link could carry.
@@ -118,6 +123,10 @@ private:
     void announce();
     void watchProperties(QObject *source);
     void replyNoAddress(const QString &address);
+    // A device's address as the caller wrote it, or nothing (with an error to the caller).
+    std::optional<QString> peerArgument(const QString &address);
+    // False (with an error to the caller) when `value` is longer than `maxBytes` in UTF-8.
+    bool withinBound(const QString &value, qsizetype maxBytes, const char *what);
 
     AppDelegate &m_app;
     QPointer<NotificationStore> m_store;

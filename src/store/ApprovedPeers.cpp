@@ -12,6 +12,7 @@ namespace {
 
 const QString addressKey = QStringLiteral("address");
 const QString lastSeenKey = QStringLiteral("lastSeen");
+const QString linkAddressKey = QStringLiteral("linkAddress");
 
 } // namespace
 
@@ -28,10 +29,12 @@ bool ApprovedPeers::contains(const QString &address, double now)
     return m_lastSeen.contains(address);
 }
 
-void ApprovedPeers::remember(const QString &address, double now)
+void ApprovedPeers::remember(const QString &address, double now, const QString &linkAddress)
 {
     dropExpired(now);
     m_lastSeen.insert(address, now);
+    if (!linkAddress.isEmpty())
+        m_linkAddress.insert(address, linkAddress);
     save();
 }
 
@@ -51,6 +54,7 @@ void ApprovedPeers::refresh(const QSet<QString> &addresses, double now)
 
 bool ApprovedPeers::forget(const QString &address)
 {
+    m_linkAddress.remove(address);
     if (!m_lastSeen.remove(address))
         return false;
     save();
@@ -67,6 +71,7 @@ QStringList ApprovedPeers::addresses() const
 void ApprovedPeers::load()
 {
     m_lastSeen.clear();
+    m_linkAddress.clear();
     const std::optional<QByteArray> bytes = m_preferences.data(key);
     if (!bytes)
         return;
@@ -79,6 +84,10 @@ void ApprovedPeers::load()
         if (!address.isString() || address.toString().isEmpty() || !lastSeen.isDouble())
             continue;
         m_lastSeen.insert(address.toString(), lastSeen.toDouble());
+        // Entries from before hardware addresses were kept have none: learnt on next sight.
+        const QString linkAddress = entry.value(linkAddressKey).toString();
+        if (!linkAddress.isEmpty())
+            m_linkAddress.insert(address.toString(), linkAddress);
     }
 }
 
@@ -86,15 +95,20 @@ void ApprovedPeers::save()
 {
     QJsonArray array;
     for (const QString &address : addresses()) {
-        array.append(QJsonObject{{addressKey, address},
-                                 {lastSeenKey, m_lastSeen.value(address)}});
+        QJsonObject entry{{addressKey, address}, {lastSeenKey, m_lastSeen.value(address)}};
+        if (const QString linkAddress = m_linkAddress.value(address); !linkAddress.isEmpty())
+            entry.insert(linkAddressKey, linkAddress);
+        array.append(entry);
     }
     m_preferences.setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 bool ApprovedPeers::dropExpired(double now)
 {
-    return m_lastSeen.removeIf([now](const auto &entry) {
+    const bool dropped = m_lastSeen.removeIf([now](const auto &entry) {
         return now - entry.value() > expiry;
     }) > 0;
+    if (dropped)
+        m_linkAddress.removeIf([this](const auto &entry) { return !m_lastSeen.contains(entry.key()); });
+    return dropped;
 }

@@ -7,7 +7,8 @@
 
 class Preferences;
 
-// The network addresses the user let in, each with the time it was last seen, kept in the
+// The network addresses the user let in, each with the time it was last seen and, where the
+// system could tell, the hardware (link-layer) address that answered for it, kept in the
 // preferences. An address unseen for longer than `expiry` is forgotten. Main thread only: the
 // preferences are not safe to use from the link threads.
 class ApprovedPeers
@@ -23,8 +24,9 @@ public:
     // Whether `address` is approved at `now` (seconds since the Unix epoch). Drops expired
     // entries first, and saves when it did.
     bool contains(const QString &address, double now);
-    // Adds `address`, or moves its last-seen time to `now`; saves.
-    void remember(const QString &address, double now);
+    // Adds `address`, or moves its last-seen time to `now`; saves. A `linkAddress` replaces
+    // the one kept; an empty one keeps it.
+    void remember(const QString &address, double now, const QString &linkAddress = {});
     // Moves the last-seen time of those of `addresses` that are in the list to `now`, without
     // dropping anything first: a device seen now has not expired.
     void refresh(const QSet<QString> &addresses, double now);
@@ -33,6 +35,8 @@ public:
     // Sorted, without expired entries as of the last look.
     QStringList addresses() const;
     double lastSeen(const QString &address) const { return m_lastSeen.value(address, 0.0); }
+    // The hardware address kept for `address`; empty when none is known.
+    QString linkAddress(const QString &address) const { return m_linkAddress.value(address); }
 
 private:
     void load();
@@ -42,4 +46,5 @@ private:
 
     Preferences &m_preferences;
     QHash<QString, double> m_lastSeen;
+    QHash<QString, QString> m_linkAddress;
 };

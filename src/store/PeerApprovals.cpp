@@ -1,6 +1,7 @@
 #include "PeerApprovals.h"
 
 #include "platform/Log.h"
+#include "platform/NeighbourTable.h"
 #include "platform/Preferences.h"
 
 #include <QDateTime>
@@ -19,13 +20,17 @@ PeerApprovals::~PeerApprovals() = default;
 
 std::optional<QString> PeerApprovals::normalizedAddress(const QString &text)
 {
-    const QHostAddress address(text.trimmed());
+    QHostAddress address(text.trimmed());
     if (address.isNull())
         return std::nullopt;
     bool mapped = false;
     const quint32 ipv4 = address.toIPv4Address(&mapped);
     if (mapped)
-        return QHostAddress(ipv4).toString();
+        address = QHostAddress(ipv4);
+    // One device's address only: "any", everyone on the link or a group is nobody's.
+    if (address == QHostAddress(QHostAddress::AnyIPv4) || address == QHostAddress(QHostAddress::AnyIPv6)
+        || address.isBroadcast() || address.isMulticast())
+        return std::nullopt;
     return address.toString();
 }
 
@@ -46,10 +51,28 @@ QStringList PeerApprovals::pendingPeers() const
     return list;
 }
 
+QStringList PeerApprovals::pairingRequests() const
+{
+    QStringList list = pendingPeers();
+    list.removeIf([this](const QString &address) {
+        return !m_requests.at(address).duringPairing;
+    });
+    return list;
+}
+
+QStringList PeerApprovals::changedHardwarePeers() const
+{
+    QStringList list = pendingPeers();
+    list.removeIf([this](const QString &address) {
+        return !m_requests.at(address).hardwareChanged;
+    });
+    return list;
+}
+
 void PeerApprovals::setPairingScreenVisible(bool visible)
 {
-    // Only connections that arrive while the code is shown are let in by it: a device that
-    // was already waiting still needs an answer.
+    // Only devices that ask while the code is shown count as pairing requests: one that was
+    // already waiting did not come because of it.
     if (m_pairingScreenVisible == visible)
         return;
     m_pairingScreenVisible = visible;
@@ -87,10 +110,22 @@ bool PeerApprovals::approve(const QString &text)
     if (!address)
         return false;
     refreshConnected();
-    Log::write(QStringLiteral("Device at ") + *address + QStringLiteral(" approved"));
+    // The hardware address that asked, or else the one answering for the address now.
+    QString linkAddress;
+    if (const auto request = m_requests.find(*address); request != m_requests.end())
+        linkAddress = request->second.linkAddress;
+    if (linkAddress.isEmpty())
+        linkAddress = linkAddressOf(*address);
+    Log::write(QStringLiteral("Device at ") + *address
+               + (linkAddress.isEmpty() ? QString()
+                                        : QStringLiteral(" (hardware address ") + linkAddress
+                                              + QLatin1Char(')'))
+               + QStringLiteral(" approved"));
     m_blockedUntil.remove(*address);
-    m_approved.remember(*address, now());
+    m_unansweredUntil.remove(*address);
+    m_approved.remember(*address, now(), linkAddress);
     emit approvedPeersChanged();
+    noteApproval(*address);
     for (quint64 id : takeRequest(*address))
         admit(id, *address);
     return true;
@@ -104,8 +139,25 @@ bool PeerApprovals::deny(const QString &text)
     Log::write(QStringLiteral("Device at %1 denied; it is refused for %2 minutes")
                    .arg(*address)
                    .arg(std::chrono::duration_cast<std::chrono::minutes>(m_blockTime).count()));
-    m_blockedUntil.insert(*address, now() + m_blockTime.count() / 1000.0);
-    const QList<quint64> ids = takeRequest(*address);
+    const double blockSeconds = m_blockTime.count() / 1000.0;
+    m_blockedUntil.insert(*address, now() + blockSeconds);
+    // Once the block is over it still asked before: not a pairing request for as long again.
+    m_unansweredUntil.insert(*address, now() + 2 * blockSeconds);
+    QList<quint64> ids = takeRequest(*address);
+    // Denying a device that was let in takes that back too: it must not stay listed as
+    // approved while it is refused.
+    if (m_approved.forget(*address)) {
+        Log::write(QStringLiteral("Device at ") + *address + QStringLiteral(" forgotten"));
+        emit approvedPeersChanged();
+    }
+    dropRecentApproval(*address);
+    QList<quint64> connected;
+    for (auto it = m_admitted.cbegin(); it != m_admitted.cend(); ++it) {
+        if (it.value() == *address)
+            connected.append(it.key());
+    }
+    std::sort(connected.begin(), connected.end());
+    ids += connected;
     if (!ids.isEmpty())
         emit refused(ids);
     return true;
@@ -118,6 +170,7 @@ bool PeerApprovals::forget(const QString &text)
         return false;
     Log::write(QStringLiteral("Device at ") + *address + QStringLiteral(" forgotten"));
     emit approvedPeersChanged();
+    dropRecentApproval(*address);
     // A forgotten device is no longer the phone; when it comes back it asks again.
     QList<quint64> connected;
     for (auto it = m_admitted.cbegin(); it != m_admitted.cend(); ++it) {
@@ -127,6 +180,34 @@ bool PeerApprovals::forget(const QString &text)
     if (!connected.isEmpty() && m_requireApproval)
         emit refused(connected);
     return true;
+}
+
+void PeerApprovals::acknowledgeApproval(const QString &text)
+{
+    if (const std::optional<QString> address = normalizedAddress(text))
+        dropRecentApproval(*address);
+}
+
+void PeerApprovals::noteApproval(const QString &address)
+{
+    m_recentApprovals.removeAll(address);
+    m_recentApprovals.prepend(address);
+    while (m_recentApprovals.size() > maxRecentApprovals)
+        m_recentApprovals.removeLast();
+    emit recentApprovalsChanged();
+}
+
+void PeerApprovals::dropRecentApproval(const QString &address)
+{
+    if (m_recentApprovals.removeAll(address) > 0)
+        emit recentApprovalsChanged();
+}
+
+QString PeerApprovals::linkAddressOf(const QString &address) const
+{
+    if (!m_neighbours)
+        return {};
+    return m_neighbours->linkLayerAddress(QHostAddress(address)).value_or(QString());
 }
 
 void PeerApprovals::connectionOpened(quint64 id, const QString &address)
@@ -142,19 +223,6 @@ void PeerApprovals::connectionOpened(quint64 id, const QString &address)
         emit refused({id});
         return;
     }
-    if (m_approved.contains(address, now())) {
-        admit(id, address);
-        return;
-    }
-    if (m_pairingScreenVisible) {
-        // The user shows the code: this is the phone being paired.
-        Log::write(QStringLiteral("Device at ") + address
-                   + QStringLiteral(" approved while pairing"));
-        m_approved.remember(address, now());
-        emit approvedPeersChanged();
-        admit(id, address);
-        return;
-    }
 
     auto it = m_requests.find(address);
     if (it != m_requests.end()) {
@@ -162,9 +230,39 @@ void PeerApprovals::connectionOpened(quint64 id, const QString &address)
         it->second.ids.append(id);
         return;
     }
+
+    const QString linkAddress = linkAddressOf(address);
+    if (m_approved.contains(address, now())) {
+        const QString approvedLink = m_approved.linkAddress(address);
+        if (approvedLink.isEmpty() || linkAddress.isEmpty() || approvedLink == linkAddress) {
+            // Approved before the hardware address was known (or on a link without one): the
+            // first one seen is kept from now on.
+            if (approvedLink.isEmpty() && !linkAddress.isEmpty())
+                m_approved.remember(address, now(), linkAddress);
+            admit(id, address);
+            return;
+        }
+        Log::write(QStringLiteral("The device at %1 answers with hardware address %2, not %3 as "
+                                  "when it was approved; asking again")
+                       .arg(address, linkAddress, approvedLink));
+        addRequest(id, address, linkAddress, true);
+        return;
+    }
+    addRequest(id, address, linkAddress, false);
+}
+
+void PeerApprovals::addRequest(quint64 id, const QString &address, const QString &linkAddress,
+                               bool hardwareChanged)
+{
     Request &request = m_requests[address];
     request.ids = {id};
     request.order = m_nextOrder++;
+    request.linkAddress = linkAddress;
+    request.hardwareChanged = hardwareChanged;
+    // A device that asked before and was not answered, or was denied, does not become the
+    // likely phone just because the pairing screen opened: a device that keeps asking would
+    // otherwise be first in line whenever the user looks.
+    request.duringPairing = m_pairingScreenVisible && !hardwareChanged && !askedRecently(address);
     request.timer = std::make_unique<QTimer>();
     request.timer->setSingleShot(true);
     request.timer->setInterval(m_answerTimeout);
@@ -189,15 +287,27 @@ void PeerApprovals::connectionClosed(quint64 id)
         if (!it->second.ids.removeOne(id))
             continue;
         if (it->second.ids.isEmpty()) {
-            // The device gave up: nothing is left to answer.
+            // The device gave up: nothing is left to answer, and it asked without an answer.
             const QString address = it->first;
             takeRequest(address);
+            m_unansweredUntil.insert(address, now() + m_blockTime.count() / 1000.0);
         }
         break;
     }
     // Every connection that was not admitted gets a final verdict: the link keeps what a
     // connection sent until then, in case it was admitted just as it went.
     emit refused({id});
+}
+
+bool PeerApprovals::askedRecently(const QString &address)
+{
+    const auto it = m_unansweredUntil.constFind(address);
+    if (it == m_unansweredUntil.cend())
+        return false;
+    if (now() < it.value())
+        return true;
+    m_unansweredUntil.erase(it);
+    return false;
 }
 
 bool PeerApprovals::isBlocked(const QString &address)
@@ -238,6 +348,7 @@ void PeerApprovals::onTimedOut(const QString &address)
     Log::write(QStringLiteral("No answer about the device at ") + address
                + QStringLiteral("; its connection is closed"));
     const QList<quint64> ids = takeRequest(address);
+    m_unansweredUntil.insert(address, now() + m_blockTime.count() / 1000.0);
     if (!ids.isEmpty())
         emit refused(ids);
 }

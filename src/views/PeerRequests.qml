@@ -4,7 +4,10 @@ import QtQuick.Layouts
 import Pelorn.Views
 
 // Devices on the network that asked to be the phone and wait for the user's answer, oldest
-// first. Nothing a waiting device sends reaches the list until it is allowed.
+// first, then the devices approved since start, each with a way to take the approval back.
+// Nothing a waiting device sends reaches the list until it is allowed. A device that asked
+// while the pairing screen showed is most likely the phone being paired: it stands out, but
+// it is still the user who lets it in.
 ColumnLayout {
     id: root
 
@@ -12,10 +15,10 @@ ColumnLayout {
     property QtObject peerApprovals: null
 
     spacing: 0
-    visible: repeater.count > 0
+    visible: requests.count > 0 || approvals.count > 0
 
     Repeater {
-        id: repeater
+        id: requests
 
         objectName: "peerRequestRows"
 
@@ -25,49 +28,138 @@ ColumnLayout {
             id: request
 
             required property string modelData
+            readonly property bool pairing: root.peerApprovals.pairingRequests.indexOf(modelData) >= 0
+            readonly property bool hardwareChanged:
+                root.peerApprovals.changedHardwarePeers.indexOf(modelData) >= 0
 
-            implicitHeight: row.implicitHeight + 20
+            implicitHeight: column.implicitHeight + 20
             Layout.fillWidth: true
             Accessible.role: Accessible.AlertMessage
-            Accessible.name: message.text
+            Accessible.name: message.text + ". " + advice.text
 
             BannerBackground {
                 anchors.fill: parent
-                tint: Theme.alpha(SystemColors.blue, 0.08)
-                lineColor: Theme.alpha(SystemColors.blue, 0.3)
+                tint: Theme.alpha(SystemColors.blue, request.pairing ? 0.14 : 0.08)
+                lineColor: Theme.alpha(SystemColors.blue, request.pairing ? 0.5 : 0.3)
             }
 
-            RowLayout {
-                id: row
+            ColumnLayout {
+                id: column
 
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 anchors.topMargin: 10
                 anchors.bottomMargin: 10
-                spacing: 8
+                spacing: 6
 
                 Label {
                     id: message
 
                     objectName: "peerRequestText"
-                    text: "A device at " + request.modelData + " wants to connect"
+                    text: request.hardwareChanged
+                          ? qsTr("The device at %1 is not the one you allowed before").arg(request.modelData)
+                          : qsTr("A device at %1 wants to connect").arg(request.modelData)
+                    textFormat: Text.PlainText
+                    font.pixelSize: request.pairing ? 13 : 12
+                    font.weight: request.pairing ? Font.DemiBold : Font.Normal
+                    color: Theme.primary
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                Label {
+                    id: advice
+
+                    objectName: "peerRequestAdvice"
+                    text: request.hardwareChanged
+                          ? qsTr("Its address now belongs to other hardware. Allow it only if you know why.")
+                          : request.pairing
+                            ? qsTr("If you just scanned the code with your phone, this is it.")
+                            : qsTr("Allow it only if it is your phone.")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: Theme.secondary
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    Layout.fillWidth: true
+                }
+                RowLayout {
+                    spacing: 8
+                    Layout.alignment: Qt.AlignRight
+
+                    SmallButton {
+                        objectName: "denyPeer"
+                        text: qsTr("Deny")
+                        onClicked: root.peerApprovals.deny(request.modelData)
+                    }
+                    SmallButton {
+                        objectName: "allowPeer"
+                        text: qsTr("Allow")
+                        primary: true
+                        onClicked: root.peerApprovals.approve(request.modelData)
+                    }
+                }
+            }
+        }
+    }
+
+    Repeater {
+        id: approvals
+
+        objectName: "recentApprovalRows"
+
+        model: root.peerApprovals ? root.peerApprovals.recentApprovals : []
+
+        delegate: Item {
+            id: approval
+
+            required property string modelData
+
+            implicitHeight: approvalRow.implicitHeight + 16
+            Layout.fillWidth: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: approvedText.text
+
+            BannerBackground {
+                anchors.fill: parent
+                tint: Theme.alpha(SystemColors.green, 0.08)
+                lineColor: Theme.alpha(SystemColors.green, 0.3)
+            }
+
+            RowLayout {
+                id: approvalRow
+
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.topMargin: 8
+                anchors.bottomMargin: 8
+                spacing: 8
+
+                Label {
+                    id: approvedText
+
+                    objectName: "recentApprovalText"
+                    text: qsTr("Allowed the device at %1").arg(approval.modelData)
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: Theme.primary
                     wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
                 SmallButton {
-                    objectName: "denyPeer"
-                    symbol: "xmark"
-                    text: "Deny"
-                    onClicked: root.peerApprovals.deny(request.modelData)
+                    objectName: "forgetPeer"
+                    text: qsTr("Forget")
+                    Accessible.name: qsTr("Forget the device at %1").arg(approval.modelData)
+                    onClicked: root.peerApprovals.forget(approval.modelData)
                 }
                 SmallButton {
-                    objectName: "allowPeer"
-                    text: "Allow"
-                    onClicked: root.peerApprovals.approve(request.modelData)
+                    objectName: "acknowledgeApproval"
+                    text: qsTr("OK")
+                    Accessible.name: qsTr("Hide this message")
+                    onClicked: root.peerApprovals.acknowledgeApproval(approval.modelData)
                 }
             }
         }

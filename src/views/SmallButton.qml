@@ -8,6 +8,8 @@ AbstractButton {
     id: root
 
     property string symbol
+    // The main action of its group: filled with the accent colour.
+    property bool primary: false
 
     padding: 3
     leftPadding: 8
@@ -23,11 +25,16 @@ AbstractButton {
     background: Rectangle {
         implicitHeight: 22
         radius: 5
-        color: root.down ? Theme.alpha(Theme.primary, 0.16)
-                         : root.hovered ? Theme.alpha(Theme.primary, 0.1)
-                                        : Theme.alpha(Theme.controlBackground, 0.9)
+        color: root.primary ? (root.down ? Qt.darker(Theme.accent, 1.15)
+                                         : root.hovered ? Qt.lighter(Theme.accent, 1.08)
+                                                        : Theme.accent)
+                            : root.down ? Theme.alpha(Theme.primary, 0.16)
+                            : root.hovered ? Theme.alpha(Theme.primary, 0.1)
+                                           : Theme.alpha(Theme.controlBackground, 0.9)
         border.width: root.visualFocus ? 2 : 1
-        border.color: root.visualFocus ? Theme.accent : Theme.alpha(Theme.primary, 0.18)
+        border.color: root.visualFocus ? (root.primary ? Theme.primary : Theme.accent)
+                                       : root.primary ? Qt.darker(Theme.accent, 1.1)
+                                                      : Theme.alpha(Theme.primary, 0.18)
     }
     contentItem: RowLayout {
         spacing: 4
@@ -37,13 +44,13 @@ AbstractButton {
             visible: root.symbol.length > 0
             name: root.symbol
             size: 10
-            color: Theme.primary
+            color: root.primary ? Theme.palette.highlightedText : Theme.primary
         }
         Label {
             text: root.text
             textFormat: Text.PlainText
             font: root.font
-            color: Theme.primary
+            color: root.primary ? Theme.palette.highlightedText : Theme.primary
             elide: Text.ElideRight
             Layout.maximumWidth: 160
         }

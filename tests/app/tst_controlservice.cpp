@@ -79,6 +79,8 @@ private slots:
     void devicesAskingToConnect();
     void peerMethodsRefuseWhatIsNoAddress_data();
     void peerMethodsRefuseWhatIsNoAddress();
+    void oversizedArgumentsAreRefused_data();
+    void oversizedArgumentsAreRefused();
 
 private:
     QDBusMessage call(const QString &method, const QVariantList &arguments = {});
@@ -412,6 +414,41 @@ void TestControlService::devicesAskingToConnect()
     QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});
     // Forgetting disconnects it.
     QCOMPARE(refused, QList<quint64>({2, 1}));
+
+    // Denying the connected phone takes its approval back and closes it: it is not left
+    // listed as approved while refused.
+    approvals.connectionClosed(1);
+    QCOMPARE(call("ApprovePeer", {"192.168.1.20"}).type(), QDBusMessage::ReplyMessage);
+    approvals.connectionOpened(3, "192.168.1.20");
+    QCOMPARE(admitted, QList<quint64>({1, 3}));
+    QCOMPARE(call("DenyPeer", {"192.168.1.20"}).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(refused.last(), 3u);
+    QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});
+}
+
+void TestControlService::oversizedArgumentsAreRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("app package at the bound") << "ToggleBlockedApp" << 256 << true;
+    QTest::newRow("app package of a megabyte") << "ToggleBlockedApp" << (1 << 20) << false;
+    QTest::newRow("link of a megabyte") << "OpenURL" << (1 << 20) << false;
+}
+
+void TestControlService::oversizedArgumentsAreRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(int, bytes);
+    QFETCH(bool, accepted);
+    // Multi-byte characters: the bound is in bytes, not characters.
+    const QString argument = QString(bytes / 2, QChar(0x00e9));
+    const QDBusMessage reply = call(method, {argument});
+    QCOMPARE(reply.type(), accepted ? QDBusMessage::ReplyMessage : QDBusMessage::ErrorMessage);
+    if (!accepted)
+        QCOMPARE(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
+    if (method == "ToggleBlockedApp")
+        QCOMPARE(m_app->store()->blockedApps().contains(argument), accepted);
 }
 
 void TestControlService::peerMethodsRefuseWhatIsNoAddress_data()
@@ -421,6 +458,13 @@ void TestControlService::peerMethodsRefuseWhatIsNoAddress_data()
     QTest::newRow("approve a name") << "ApprovePeer" << "phone.local";
     QTest::newRow("deny nothing") << "DenyPeer" << "";
     QTest::newRow("forget a stranger") << "ForgetPeer" << "192.168.1.99";
+    QTest::newRow("approve any IPv4") << "ApprovePeer" << "0.0.0.0";
+    QTest::newRow("approve any IPv6") << "ApprovePeer" << "::";
+    QTest::newRow("approve everyone on the link") << "ApprovePeer" << "255.255.255.255";
+    QTest::newRow("approve a group") << "ApprovePeer" << "ff02::1";
+    QTest::newRow("approve link-local on loopback") << "ApprovePeer" << "fe80::1%lo";
+    QTest::newRow("approve link-local on no interface") << "ApprovePeer" << "fe80::1%nosuch0";
+    QTest::newRow("approve a megabyte") << "ApprovePeer" << QString(1 << 20, '1');
 }
 
 void TestControlService::peerMethodsRefuseWhatIsNoAddress()

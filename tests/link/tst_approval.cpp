@@ -90,6 +90,7 @@ private slots:
     void approvedAddressIsAdmittedAfterRestart();
     void deviceThatSaysOneThingAndLeaves_data();
     void deviceThatSaysOneThingAndLeaves();
+    void pollingDeviceIsNeverApprovedByThePairingScreen();
 
 private:
     bool start();
@@ -357,6 +358,38 @@ void ApprovalTest::deviceThatSaysOneThingAndLeaves()
     marker.socket.sendTextMessage(posted("marker"));
     QTRY_COMPARE(idsIn(f.store).value(0), QString("marker"));
     QCOMPARE(idsIn(f.store).mid(1), heard ? QStringList({"n2", "n1"}) : QStringList{});
+}
+
+// The attack: a device reconnects every moment, so that it is there whenever the user opens
+// the panel on the pairing screen. It must get nothing without a click, and having asked
+// before it is not offered as the phone being paired.
+void ApprovalTest::pollingDeviceIsNeverApprovedByThePairingScreen()
+{
+    QVERIFY(start());
+    ServerFixture &f = *m_fixture;
+    for (int round = 0; round < 3; ++round) {
+        Device device(f.url());
+        QVERIFY(device.waitConnected());
+        QVERIFY(waitPending({loopback}));
+        device.socket.sendTextMessage(posted(QStringLiteral("n%1").arg(round)));
+        QVERIFY(device.roundTrip());
+        // The user opens the panel while the device is connected.
+        if (round == 1)
+            m_approvals->setPairingScreenVisible(true);
+        device.socket.close();
+        QVERIFY(waitPending({}));
+    }
+    // The pairing screen is still showing: the device comes once more.
+    Device device(f.url());
+    QVERIFY(device.waitConnected());
+    QVERIFY(waitPending({loopback}));
+    QVERIFY(device.roundTrip());
+    QCOMPARE(device.received, QStringList{pong});
+    QVERIFY(m_approvals->pairingRequests().isEmpty());
+    QVERIFY(m_approvals->approvedPeers().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(f.store.notifications().isEmpty());
+    QVERIFY(!f.server.hasConnections());
 }
 
 QTEST_GUILESS_MAIN(ApprovalTest)

@@ -1,5 +1,6 @@
 // Which connections may be the phone: the verdicts, the user's answers, the time-outs and the
 // remembered addresses, without sockets.
+#include "fakes/FakeNeighbourTable.h"
 #include "fakes/MemoryPreferences.h"
 #include "store/ApprovedPeers.h"
 #include "store/PeerApprovals.h"
@@ -56,6 +57,12 @@ private slots:
     void unansweredRequestIsClosedWithoutBlock();
     void requestEndsWhenItsDeviceLeaves();
     void pairingScreenDoesNotAnswerEarlierRequests();
+    void pairingRequests_data();
+    void pairingRequests();
+    void hardwareAddressBindsTheApproval_data();
+    void hardwareAddressBindsTheApproval();
+    void denyTakesBackAnApproval();
+    void recentApprovalsUntilAcknowledged();
     void turningApprovalOffAdmitsTheWaiting();
     void forgetDisconnectsAndAsksAgain();
     void answersNeedAnAddress_data();
@@ -95,7 +102,8 @@ void PeerApprovalsTest::verdictOnArrival_data()
 
     QTest::newRow("stranger waits") << true << false << false << false << "pending";
     QTest::newRow("approved before") << true << true << false << false << "admitted";
-    QTest::newRow("while pairing") << true << false << false << true << "admitted";
+    // The pairing screen shows the request; it answers nothing by itself.
+    QTest::newRow("while pairing") << true << false << false << true << "pending";
     QTest::newRow("denied, even while pairing") << true << false << true << true << "refused";
     QTest::newRow("approval off") << false << false << false << false << "admitted";
     QTest::newRow("approval off, denied before") << false << false << true << false
@@ -127,8 +135,8 @@ void PeerApprovalsTest::verdictOnArrival()
     QCOMPARE(approvals->pendingPeers(),
              verdict == "pending" ? QStringList{"192.168.1.20"} : QStringList{});
     QCOMPARE(asked.size(), verdict == "pending" ? 1 : 0);
-    // Pairing approves for good; letting everyone in remembers nobody.
-    const bool remembered = approvedBefore || (pairing && !deniedBefore && required);
+    // Only the user approves; letting everyone in remembers nobody.
+    const bool remembered = approvedBefore;
     QCOMPARE(approvals->approvedPeers(),
              remembered ? QStringList{"192.168.1.20"} : QStringList{});
 }
@@ -245,15 +253,162 @@ void PeerApprovalsTest::pairingScreenDoesNotAnswerEarlierRequests()
     Verdicts verdicts(*approvals);
     approvals->connectionOpened(1, "10.0.0.5");
 
-    // The panel shows the code while a stranger already waits: the stranger still waits.
+    // The panel shows the code while a stranger already waits: the stranger still waits,
+    // and is no pairing request; one that asks now is.
     approvals->setPairingScreenVisible(true);
     QCOMPARE(approvals->pendingPeers(), QStringList{"10.0.0.5"});
     approvals->connectionOpened(2, "10.0.0.9");
-    QCOMPARE(verdicts.admitted, QList<quint64>{2});
+    QVERIFY(verdicts.admitted.isEmpty());
+    QCOMPARE(approvals->pairingRequests(), QStringList{"10.0.0.9"});
 
     approvals->setPairingScreenVisible(false);
     approvals->connectionOpened(3, "10.0.0.10");
-    QCOMPARE(approvals->pendingPeers(), QStringList({"10.0.0.5", "10.0.0.10"}));
+    QCOMPARE(approvals->pendingPeers(), QStringList({"10.0.0.5", "10.0.0.9", "10.0.0.10"}));
+    QCOMPARE(approvals->pairingRequests(), QStringList{"10.0.0.9"});
+    QVERIFY(approvals->approve("10.0.0.9"));
+    QCOMPARE(verdicts.admitted, QList<quint64>{2});
+}
+
+void PeerApprovalsTest::pairingRequests_data()
+{
+    // What the device did before the pairing screen showed.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("pairingRequest");
+
+    QTest::newRow("never asked") << "" << true;
+    // A device that keeps connecting must not be first in line when the panel opens.
+    QTest::newRow("asked, gave up, asks again") << "gave up" << false;
+    QTest::newRow("asked, nobody answered") << "timed out" << false;
+    QTest::newRow("asked long ago, nobody answered") << "timed out long ago" << true;
+    QTest::newRow("denied, block over") << "denied" << false;
+}
+
+void PeerApprovalsTest::pairingRequests()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, pairingRequest);
+
+    auto approvals = make();
+    approvals->setAnswerTimeout(1ms);
+    approvals->setBlockTime(10min);
+    const QString address = "192.168.1.30";
+    if (before == "gave up") {
+        approvals->connectionOpened(1, address);
+        approvals->connectionClosed(1);
+    } else if (before.startsWith("timed out")) {
+        approvals->connectionOpened(1, address);
+        QTRY_VERIFY(approvals->pendingPeers().isEmpty());
+        if (before.endsWith("long ago"))
+            m_now += 11 * 60;
+    } else if (before == "denied") {
+        QVERIFY(approvals->deny(address));
+        m_now += 11 * 60;
+    }
+    approvals->setAnswerTimeout(PeerApprovals::defaultAnswerTimeout);
+    approvals->setPairingScreenVisible(true);
+
+    approvals->connectionOpened(2, address);
+
+    QCOMPARE(approvals->pendingPeers(), QStringList{address});
+    QCOMPARE(approvals->pairingRequests(),
+             pairingRequest ? QStringList{address} : QStringList{});
+}
+
+void PeerApprovalsTest::hardwareAddressBindsTheApproval_data()
+{
+    // The hardware address when approved, and when it connects (empty: not known).
+    QTest::addColumn<QString>("whenApproved");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("kept"); // hardware address kept afterwards
+
+    const QString a = "02:00:00:00:00:0a";
+    const QString b = "02:00:00:00:00:0b";
+    QTest::newRow("same hardware") << a << a << "admitted" << a;
+    QTest::newRow("other hardware asks again") << a << b << "pending" << a;
+    QTest::newRow("no entry now: by IP") << a << "" << "admitted" << a;
+    QTest::newRow("none known yet: learnt") << "" << b << "admitted" << b;
+    QTest::newRow("never known: by IP") << "" << "" << "admitted" << "";
+}
+
+void PeerApprovalsTest::hardwareAddressBindsTheApproval()
+{
+    QFETCH(QString, whenApproved);
+    QFETCH(QString, now);
+    QFETCH(QString, verdict);
+    QFETCH(QString, kept);
+
+    const QString address = "192.168.1.20";
+    FakeNeighbourTable neighbours;
+    {
+        auto approvals = make();
+        approvals->setNeighbourTable(&neighbours);
+        if (!whenApproved.isEmpty())
+            neighbours.entries.insert(address, whenApproved);
+        QVERIFY(approvals->approve(address));
+    }
+    // A later start: what was bound is kept in the preferences.
+    neighbours.entries.remove(address);
+    if (!now.isEmpty())
+        neighbours.entries.insert(address, now);
+    auto approvals = make();
+    approvals->setNeighbourTable(&neighbours);
+    Verdicts verdicts(*approvals);
+
+    approvals->connectionOpened(1, address);
+
+    QCOMPARE(verdicts.admitted, verdict == "admitted" ? QList<quint64>{1} : QList<quint64>{});
+    QCOMPARE(approvals->pendingPeers(),
+             verdict == "pending" ? QStringList{address} : QStringList{});
+    QCOMPARE(approvals->changedHardwarePeers(),
+             verdict == "pending" ? QStringList{address} : QStringList{});
+    QCOMPARE(ApprovedPeers(*m_preferences).linkAddress(address), kept);
+
+    if (verdict == "pending") {
+        // Allowed again: the new hardware is the one bound from now on.
+        QVERIFY(approvals->approve(address));
+        QCOMPARE(verdicts.admitted, QList<quint64>{1});
+        QCOMPARE(ApprovedPeers(*m_preferences).linkAddress(address), now);
+    }
+}
+
+void PeerApprovalsTest::denyTakesBackAnApproval()
+{
+    auto approvals = make();
+    Verdicts verdicts(*approvals);
+    QVERIFY(approvals->approve("10.0.0.5"));
+    approvals->connectionOpened(1, "10.0.0.5");
+    approvals->connectionOpened(2, "10.0.0.5");
+    QCOMPARE(verdicts.admitted, QList<quint64>({1, 2}));
+
+    // Denied while connected: closed, no longer listed, kept out for the block time.
+    QVERIFY(approvals->deny("10.0.0.5"));
+    QCOMPARE(verdicts.refused, QList<quint64>({1, 2}));
+    QVERIFY(approvals->approvedPeers().isEmpty());
+    QVERIFY(make()->approvedPeers().isEmpty());
+    approvals->connectionOpened(3, "10.0.0.5");
+    QCOMPARE(verdicts.refused, QList<quint64>({1, 2, 3}));
+}
+
+void PeerApprovalsTest::recentApprovalsUntilAcknowledged()
+{
+    auto approvals = make();
+    QSignalSpy changed(approvals.get(), &PeerApprovals::recentApprovalsChanged);
+    for (int i = 1; i <= PeerApprovals::maxRecentApprovals + 1; ++i)
+        QVERIFY(approvals->approve(QStringLiteral("10.0.0.%1").arg(i)));
+    // Newest first, and only so many.
+    QCOMPARE(approvals->recentApprovals().size(), PeerApprovals::maxRecentApprovals);
+    QCOMPARE(approvals->recentApprovals().first(), "10.0.0.6");
+    QVERIFY(!approvals->recentApprovals().contains("10.0.0.1"));
+
+    approvals->acknowledgeApproval("10.0.0.6");
+    QVERIFY(approvals->forget("10.0.0.5"));
+    QVERIFY(approvals->deny("10.0.0.4"));
+    QCOMPARE(approvals->recentApprovals(), QStringList({"10.0.0.3", "10.0.0.2"}));
+    // Acknowledging hides the message only: the device stays approved.
+    QVERIFY(approvals->approvedPeers().contains("10.0.0.6"));
+    // Not kept across starts.
+    QVERIFY(make()->recentApprovals().isEmpty());
 }
 
 void PeerApprovalsTest::turningApprovalOffAdmitsTheWaiting()
@@ -300,6 +455,13 @@ void PeerApprovalsTest::answersNeedAnAddress_data()
     QTest::newRow("surrounding blanks") << " 192.168.1.20\n" << "192.168.1.20";
     QTest::newRow("IPv4 inside IPv6") << "::ffff:192.168.1.20" << "192.168.1.20";
     QTest::newRow("IPv6") << "fe80::1" << "fe80::1";
+    QTest::newRow("IPv6 written long") << "2001:db8:0:0:0:0:0:1" << "2001:db8::1";
+    // No single device's address.
+    QTest::newRow("IPv4 any") << "0.0.0.0" << "";
+    QTest::newRow("IPv6 any") << "::" << "";
+    QTest::newRow("broadcast") << "255.255.255.255" << "";
+    QTest::newRow("IPv4 group") << "224.0.0.251" << "";
+    QTest::newRow("IPv6 group") << "ff02::1" << "";
     QTest::newRow("host name") << "phone.local" << "";
     QTest::newRow("with port") << "192.168.1.20:9876" << "";
     QTest::newRow("empty") << "" << "";
@@ -312,8 +474,9 @@ void PeerApprovalsTest::answersNeedAnAddress()
 
     auto approvals = make();
     QCOMPARE(approvals->approve(given), !stored.isEmpty());
-    QCOMPARE(approvals->deny(given), !stored.isEmpty());
     QCOMPARE(approvals->approvedPeers(), stored.isEmpty() ? QStringList{} : QStringList{stored});
+    QCOMPARE(approvals->deny(given), !stored.isEmpty());
+    QVERIFY(approvals->approvedPeers().isEmpty());
 }
 
 void PeerApprovalsTest::rememberedAcrossRestartsUntilUnseenFor90Days_data()

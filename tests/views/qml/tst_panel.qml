@@ -34,10 +34,15 @@ TestCase {
         // Stands in for the shell's PeerApprovals and records the answers.
         QtObject {
             property var pendingPeers: []
+            property var pairingRequests: []
+            property var changedHardwarePeers: []
+            property var recentApprovals: []
             property bool pairingScreenVisible: false
             property var answers: []
             function approve(address) { answers = answers.concat(["allow " + address]) }
             function deny(address) { answers = answers.concat(["deny " + address]) }
+            function forget(address) { answers = answers.concat(["forget " + address]) }
+            function acknowledgeApproval(address) { answers = answers.concat(["ok " + address]) }
         }
     }
     // Stores outlive the views made from them: they are only freed with the test engine.
@@ -486,6 +491,48 @@ TestCase {
         compare(approvals.answers, ["allow 192.0.2.4", "deny 2001:db8::9"])
 
         approvals.pendingPeers = []
+        tryCompare(requests, "visible", false)
+    }
+
+    // The pairing screen makes a new device's request stand out and says what it likely is; a
+    // device with new hardware behind an approved address is told apart. Neither is answered
+    // but by a click.
+    function test_pairingAndChangedHardwareRequests() {
+        const approvals = approvalsComponent.createObject(keeper)
+        const panel = makePanel({ peerApprovals: approvals })
+        fixture.setConnected(false)
+        approvals.pendingPeers = ["192.0.2.4", "192.0.2.5", "192.0.2.6"]
+        approvals.pairingRequests = ["192.0.2.5"]
+        approvals.changedHardwarePeers = ["192.0.2.6"]
+        const rows = findChild(item(panel, "peerRequests"), "peerRequestRows")
+        tryCompare(rows, "count", 3)
+        const text = i => findChild(rows.itemAt(i), "peerRequestText")
+        const advice = i => findChild(rows.itemAt(i), "peerRequestAdvice").text
+        compare(advice(0), "Allow it only if it is your phone.")
+        compare(advice(1), "If you just scanned the code with your phone, this is it.")
+        verify(text(1).font.pixelSize > text(0).font.pixelSize)
+        compare(text(2).text, "The device at 192.0.2.6 is not the one you allowed before")
+        verify(findChild(rows.itemAt(1), "allowPeer").primary)
+        compare(approvals.answers, [])
+    }
+
+    // What was approved shows until the user has seen it, with a way to take it back.
+    function test_recentApprovalsCanBeTakenBack() {
+        const approvals = approvalsComponent.createObject(keeper)
+        const panel = makePanel({ peerApprovals: approvals })
+        fixture.setConnected(true)
+        const requests = item(panel, "peerRequests")
+        approvals.recentApprovals = ["192.0.2.4"]
+        tryCompare(requests, "visible", true)
+        const rows = findChild(requests, "recentApprovalRows")
+        compare(rows.count, 1)
+        compare(findChild(rows.itemAt(0), "recentApprovalText").text,
+                "Allowed the device at 192.0.2.4")
+        tryVerify(() => findChild(rows.itemAt(0), "forgetPeer").width > 0)
+        mouseClick(findChild(rows.itemAt(0), "forgetPeer"))
+        mouseClick(findChild(rows.itemAt(0), "acknowledgeApproval"))
+        compare(approvals.answers, ["forget 192.0.2.4", "ok 192.0.2.4"])
+        approvals.recentApprovals = []
         tryCompare(requests, "visible", false)
     }
 
