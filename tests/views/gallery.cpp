@@ -96,7 +96,8 @@ struct Scene
     QSize size{380, 460};
     std::function<void(StoreFixture &, WindowSettings &)> prepare;
     // The content's initial properties, and "pendingPeers": addresses of devices that wait
-    // for the user's answer.
+    // for the user's answer ("pairingPeers": that asked while the pairing screen showed;
+    // "recentApprovals": approved a moment ago).
     QVariantMap properties;
     // Runs once the content shows (hover, typing, opening the popover).
     std::function<void(QQuickWindow &, QQuickItem &)> interact;
@@ -268,6 +269,15 @@ QList<Scene> scenes()
     list.append({"panel-peer-request", ViewHost::Content::panel, {380, 460},
                  [](StoreFixture &f, WindowSettings &) { threeApps(f); },
                  {{"pendingPeers", QStringList{"192.168.1.57"}}}, {}});
+    // A device that asked while the code showed, one asking again from new hardware, and
+    // one approved a moment ago.
+    list.append({"pairing-requests", ViewHost::Content::panel, {380, 560},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(false);
+                     f.setListening(true);
+                 },
+                 {{"pairingPeers", QStringList{"192.168.1.57"}},
+                  {"recentApprovals", QStringList{"192.168.1.23"}}}, {}});
     list.append({"about", ViewHost::Content::about, {320, 340},
                  [](StoreFixture &, WindowSettings &) {},
                  {{"version", "1.0.0"}, {"build", "42"}}, {}});
@@ -303,6 +313,12 @@ bool render(const Scene &scene, const QString &palette, const QString &outputDir
     quint64 connection = 0;
     for (const QString &address : scene.properties.value("pendingPeers").toStringList())
         approvals.connectionOpened(++connection, address);
+    approvals.setPairingScreenVisible(true);
+    for (const QString &address : scene.properties.value("pairingPeers").toStringList())
+        approvals.connectionOpened(++connection, address);
+    approvals.setPairingScreenVisible(false);
+    for (const QString &address : scene.properties.value("recentApprovals").toStringList())
+        approvals.approve(address);
     host.setPeerApprovals(&approvals);
 
     QQuickWindow window;
