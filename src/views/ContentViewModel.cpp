@@ -3,6 +3,7 @@
 #include "link/NetworkUtils.h"
 #include "link/QRCodeGenerator.h"
 #include "link/DeviceIdentifier.h"
+#include "platform/AddressChangeMonitor.h"
 #include "platform/HandOff.h"
 #include "platform/MainThread.h"
 #include "platform/ServiceAnnouncer.h"
@@ -23,7 +24,8 @@ struct Pairing
 ContentViewModel::Sources ContentViewModel::systemSources()
 {
     return {[] { return NetworkUtils::getLocalIPAddress(); },
-            [] { return computerDisplayName(); }};
+            [] { return computerDisplayName(); },
+            [] { return std::make_unique<AddressChangeMonitor>(); }};
 }
 
 ContentViewModel::ContentViewModel(Preferences &preferences, QObject *parent)
@@ -36,10 +38,37 @@ ContentViewModel::ContentViewModel(Preferences &preferences, Sources sources,
     , m_preferences(preferences)
     , m_sources(std::move(sources))
 {
+    // Worked out once at start, so that the first pairing screen shows at once.
     refresh();
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &ContentViewModel::refresh);
-    m_timer.start();
+}
+
+ContentViewModel::~ContentViewModel() = default;
+
+void ContentViewModel::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    if (active) {
+        // What changed while nobody looked shows now.
+        refresh();
+        if (m_sources.addressMonitor && !m_monitor) {
+            m_monitor = m_sources.addressMonitor();
+            if (m_monitor && m_monitor->start())
+                connect(m_monitor.get(), &AddressChangeMonitor::changed, this,
+                        &ContentViewModel::refresh);
+            else
+                m_monitor.reset();
+        }
+        if (!m_monitor)
+            m_timer.start();
+    } else {
+        m_timer.stop();
+        m_monitor.reset();
+    }
+    emit activeChanged();
 }
 
 void ContentViewModel::refresh()

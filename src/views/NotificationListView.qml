@@ -127,12 +127,16 @@ Item {
     readonly property bool pairingScreenShown: pairingScreen.visible
                                                && root.Window.window !== null
                                                && root.Window.window.visible
-    onPairingScreenShownChanged: if (peerApprovals)
-                                     peerApprovals.pairingScreenVisible = pairingScreenShown
-    Component.onCompleted: if (peerApprovals)
-                               peerApprovals.pairingScreenVisible = pairingScreenShown
-    Component.onDestruction: if (peerApprovals)
-                                 peerApprovals.pairingScreenVisible = false
+    function tellPairingScreen(shown: bool) {
+        if (peerApprovals)
+            peerApprovals.pairingScreenVisible = shown
+        // The address and code are kept current only while someone can see them.
+        if (viewModel)
+            viewModel.active = shown
+    }
+    onPairingScreenShownChanged: tellPairingScreen(pairingScreenShown)
+    Component.onCompleted: tellPairingScreen(pairingScreenShown)
+    Component.onDestruction: tellPairingScreen(false)
 
     Loader {
         active: root.showFilterSettings

@@ -1,9 +1,11 @@
 #include "fakes/MemoryPreferences.h"
 
 #include "link/QRCodeGenerator.h"
+#include "platform/AddressChangeMonitor.h"
 #include "views/ContentViewModel.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -71,6 +73,8 @@ private slots:
     void firstRefreshPublishesAddressThenCode_data();
     void firstRefreshPublishesAddressThenCode();
     void timerRefreshesEvenWithoutChange();
+    void nothingIsWorkedOutWhileNoPairingScreenShows();
+    void addressChangesRefreshWithoutATimer();
     void modelGoneBeforeTheWorkEndsIsSafe();
 };
 
@@ -131,9 +135,11 @@ void TestContentViewModel::timerRefreshesEvenWithoutChange()
     FakeSources fake;
     fake.setName("Studio");
     MemoryPreferences preferences;
+    // No address monitor: while the pairing screen shows, the timer keeps it current.
     ContentViewModel model(preferences, fake.sources(), 10ms);
     QSignalSpy addressSpy(&model, &ContentViewModel::localIPChanged);
     QSignalSpy imageSpy(&model, &ContentViewModel::qrCodeImageChanged);
+    model.setActive(true);
 
     QTRY_VERIFY(addressSpy.size() >= 3);
     QCOMPARE(model.localIP(), QString("Not found"));
@@ -149,6 +155,63 @@ void TestContentViewModel::timerRefreshesEvenWithoutChange()
 
     // Refreshes the timer started may still be running on the pool, asking `fake`; it must
     // outlive them. No event loop runs from here on, so no further refresh starts.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+}
+
+void TestContentViewModel::nothingIsWorkedOutWhileNoPairingScreenShows()
+{
+    FakeSources fake;
+    fake.setAddress("192.0.2.10");
+    MemoryPreferences preferences;
+    ContentViewModel model(preferences, fake.sources(), 10ms);
+    QSignalSpy addressSpy(&model, &ContentViewModel::localIPChanged);
+    // The start's one refresh, then nothing however long it waits.
+    QTRY_COMPARE(addressSpy.size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(addressSpy.size(), 1);
+
+    // Shown: worked out again at once (the network may have changed unseen); hidden again:
+    // the timer stops.
+    fake.setAddress("192.0.2.11");
+    model.setActive(true);
+    QTRY_COMPARE(model.localIP(), QString("192.0.2.11"));
+    model.setActive(false);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    const qsizetype settled = addressSpy.size();
+    QTest::qWait(100);
+    QCOMPARE(addressSpy.size(), settled);
+}
+
+void TestContentViewModel::addressChangesRefreshWithoutATimer()
+{
+    FakeSources fake;
+    fake.setAddress("192.0.2.10");
+    MemoryPreferences preferences;
+    ContentViewModel::Sources sources = fake.sources();
+    QPointer<AddressChangeMonitor> monitor;
+    sources.addressMonitor = [&monitor] {
+        auto made = std::make_unique<AddressChangeMonitor>();
+        monitor = made.get();
+        return made;
+    };
+    // A timer that would fire at once: it must not run while the system tells of changes.
+    ContentViewModel model(preferences, sources, 1ms);
+    QSignalSpy addressSpy(&model, &ContentViewModel::localIPChanged);
+    model.setActive(true);
+    QVERIFY(monitor);
+    QVERIFY(monitor->isRunning());
+    QTRY_COMPARE(addressSpy.size(), 2);
+    QTest::qWait(50);
+    QCOMPARE(addressSpy.size(), 2);
+
+    fake.setAddress("192.0.2.12");
+    emit monitor->changed();
+    QTRY_COMPARE(model.localIP(), QString("192.0.2.12"));
+
+    // Hidden: the monitor goes too.
+    model.setActive(false);
+    QVERIFY(!monitor);
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
 }
 

@@ -1,8 +1,11 @@
-// The kernel's neighbour table as Pelorn reads it, in a network namespace of the test's own
-// (tests/app/netns.sh) with a pair of virtual Ethernet links and entries set by hand.
+// What Pelorn learns from the kernel about the network: the neighbour table and address
+// changes, in a network namespace of the test's own (tests/app/netns.sh) with a pair of
+// virtual Ethernet links and entries set by hand.
+#include "platform/AddressChangeMonitor.h"
 #include "platform/NeighbourTable.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -17,7 +20,7 @@ bool run(const QStringList &arguments)
 
 } // namespace
 
-class NeighbourTableTest : public QObject
+class KernelNetworkTest : public QObject
 {
     Q_OBJECT
 
@@ -25,9 +28,10 @@ private slots:
     void initTestCase();
     void lookUp_data();
     void lookUp();
+    void addressChangesAreReported();
 };
 
-void NeighbourTableTest::initTestCase()
+void KernelNetworkTest::initTestCase()
 {
     if (qEnvironmentVariable("PELORN_NETNS") != QLatin1String("1"))
         QSKIP("needs a network namespace of its own (tests/app/netns.sh)");
@@ -47,7 +51,7 @@ void NeighbourTableTest::initTestCase()
     QVERIFY(run({"neigh", "add", "10.77.0.4", "dev", "pl0", "nud", "failed"}));
 }
 
-void NeighbourTableTest::lookUp_data()
+void KernelNetworkTest::lookUp_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("expected"); // empty: nothing
@@ -62,7 +66,7 @@ void NeighbourTableTest::lookUp_data()
     QTest::newRow("IPv6 loopback") << "::1" << "";
 }
 
-void NeighbourTableTest::lookUp()
+void KernelNetworkTest::lookUp()
 {
     QFETCH(QString, address);
     QFETCH(QString, expected);
@@ -73,5 +77,24 @@ void NeighbourTableTest::lookUp()
     QCOMPARE(found.has_value(), !expected.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(NeighbourTableTest)
-#include "tst_neighbourtable.moc"
+void KernelNetworkTest::addressChangesAreReported()
+{
+    AddressChangeMonitor monitor;
+    QVERIFY(monitor.start());
+    QSignalSpy changed(&monitor, &AddressChangeMonitor::changed);
+    QVERIFY(run({"addr", "add", "10.78.0.1/24", "dev", "pl1"}));
+    QTRY_VERIFY(!changed.isEmpty());
+    changed.clear();
+    QVERIFY(run({"link", "set", "pl1", "down"}));
+    QTRY_VERIFY(!changed.isEmpty());
+
+    // Stopped: nothing more is heard.
+    monitor.stop();
+    changed.clear();
+    QVERIFY(run({"link", "set", "pl1", "up"}));
+    QTest::qWait(100);
+    QVERIFY(changed.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(KernelNetworkTest)
+#include "tst_kernelnetwork.moc"
