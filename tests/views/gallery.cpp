@@ -1,5 +1,6 @@
 // Renders every view in its characteristic states, in a light and a dark palette, to PNG
-// files: pelorn_gallery OUTPUT_DIR. Reviewers look at the panel through these pictures.
+// files: pelorn_gallery OUTPUT_DIR [SCENE_PATTERN]. Reviewers look at the panel through these
+// pictures; a pattern (a regular expression) renders only the scenes whose names match.
 
 #include "FakeActions.h"
 #include "MemoryPreferences.h"
@@ -18,6 +19,7 @@
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -348,6 +350,7 @@ int main(int argc, char **argv)
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                        : QStringLiteral("gallery");
     QDir().mkpath(outputDir);
+    const QRegularExpression only(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     registerViewTestingTypes();
 
     MemoryPreferences preferences;
@@ -365,6 +368,8 @@ int main(int argc, char **argv)
                                         {"dark", darkPalette()}}) {
         QGuiApplication::setPalette(palette);
         for (const Scene &scene : scenes()) {
+            if (!only.match(scene.name).hasMatch())
+                continue;
             if (!render(scene, QString::fromLatin1(name), outputDir, viewModel)) {
                 qCritical().noquote() << "Could not render" << scene.name << name;
                 ++failures;
