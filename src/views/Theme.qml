@@ -17,17 +17,22 @@ QtObject {
 
     // Palette roles.
     readonly property color windowText: darkStyleShown ? "#f2f2f2" : palette.windowText
-    readonly property color window: darkStyleShown ? "#141414" : palette.window
+    // In the dark style, the grey that window shows.
+    readonly property color window: darkStyleShown ? darkStyleBackground : palette.window
     readonly property color primary: windowText
     readonly property color secondary: alpha(primary, 0.55)
     readonly property color quaternaryFill: alpha(primary, isDark ? 0.2 : 0.13)
     readonly property color hairline: alpha(primary, isDark ? 0.16 : 0.11)
     readonly property color divider: alpha(primary, isDark ? 0.14 : 0.1)
     readonly property color windowBackground: window
-    readonly property color controlBackground: darkStyleShown ? "#1e1e1e" : palette.base
-    // The rows' "default background": a touch lighter than the window in a dark palette,
-    // plain white-ish in a light one.
-    readonly property color rowBackground: isDark ? Qt.lighter(window, 1.45)
+    // Fields. The dark style's own window is too dark for an inset field to show: its
+    // fields are raised a step instead.
+    readonly property color controlBackground: darkStyleShown ? Qt.tint(window, "#14ffffff")
+                                                              : palette.base
+    // The rows' "default background": a step lighter than the window in a dark palette
+    // (white laid over it, so that even a near-black window gets cards that show), plain
+    // white-ish in a light one.
+    readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
     readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
     readonly property bool isDark: window.hslLightness < 0.5
