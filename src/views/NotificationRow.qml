@@ -172,6 +172,9 @@ Item {
                             color: Theme.secondary
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            // The layout's leading edge, whatever the script of the name: a right-to-left name
+                            // would otherwise move to the far side.
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline
                         }
@@ -208,6 +211,7 @@ Item {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         maximumLineCount: root.expanded ? 1000 : 1
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                     Text {
@@ -221,6 +225,7 @@ Item {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         maximumLineCount: root.expanded ? 1000 : 2
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                 }
