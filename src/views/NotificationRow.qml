@@ -436,9 +436,23 @@ Item {
 
                 objectName: "replyField"
                 placeholderText: "Reply..."
+                placeholderTextColor: Theme.alpha(Theme.secondary, 0.8)
                 text: root.replyText
                 font.pixelSize: 12
+                color: Theme.primary
                 selectByMouse: true
+                // The search field's look: a rounded, lightly filled plate with room inside.
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 5
+                bottomPadding: 5
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.alpha(Theme.quaternaryFill, 0.5)
+                    border.width: 1
+                    border.color: field.activeFocus ? Theme.alpha(Theme.accent, 0.6)
+                                                    : Theme.hairline
+                }
                 Layout.fillWidth: true
                 Accessible.name: "Reply to " + root.appName
                 onTextEdited: root.replyText = text
@@ -458,6 +472,7 @@ Item {
                 hoverEnabled: true
                 implicitWidth: 34
                 implicitHeight: 24
+                Layout.preferredHeight: field.implicitHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: "Send"
                 ToolTip.visible: hovered
@@ -465,7 +480,7 @@ Item {
                 ToolTip.text: "Send"
                 Keys.onReturnPressed: root.sendReply()
                 background: Rectangle {
-                    radius: 6
+                    radius: 8
                     color: sendButton.enabled
                            ? (sendButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                            : Theme.alpha(Theme.primary, 0.1)
