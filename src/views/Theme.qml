@@ -34,6 +34,11 @@ QtObject {
     // white-ish in a light one.
     readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
+    // Popovers and other surfaces that float above the window: lighter than it in either
+    // palette, with a border that shows on both.
+    readonly property color raisedBackground: isDark ? Qt.tint(window, "#1affffff")
+                                                     : Qt.lighter(window, 1.06)
+    readonly property color popoverBorder: alpha(primary, isDark ? 0.22 : 0.14)
     readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
     readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
