@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QQuickItem>
@@ -347,6 +348,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // QTest's pointer helpers take the application for a widgets one when widgets are linked.
     QApplication app(argc, argv);
+    // The desktop's UI font, as on a desktop whose font has the weights the views use
+    // (regular, medium, semibold, bold). Debian's default, DejaVu Sans, has only regular and
+    // bold: its semibold titles would show as bold.
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter")))
+        QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
+    else
+        qWarning("Inter is not installed (fonts-inter): the pictures show the default font");
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                        : QStringLiteral("gallery");
     QDir().mkpath(outputDir);
