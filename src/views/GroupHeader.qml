@@ -62,26 +62,41 @@ Item {
             font.pixelSize: 9
             color: Theme.alpha(Theme.secondary, 0.8)
             rotation: root.expanded ? 90 : 0
-            Layout.preferredWidth: 9
+            Layout.preferredWidth: Theme.disclosureSlot
             horizontalAlignment: Text.AlignHCenter
             Behavior on rotation {
                 NumberAnimation { duration: Theme.defaultDuration }
             }
         }
-        Icon {
-            objectName: "pinnedIcon"
-            visible: root.isPinnedGroup
-            name: "pin.fill"
-            size: 10
-            color: SystemColors.orange
-        }
-        Rectangle {
-            objectName: "accentBar"
-            visible: !root.isPinnedGroup
-            implicitWidth: root.floating ? 8 : 4
-            implicitHeight: root.floating ? 8 : 14
-            radius: root.floating ? 4 : 3
-            color: root.accentColor
+        // The group's mark (pin, or the app's colour) in a slot of fixed width, so that every
+        // name starts on the same line, as does the screenshots section's title.
+        Item {
+            implicitWidth: Theme.markSlot
+            implicitHeight: Math.max(pinnedIcon.implicitHeight, accentBar.implicitHeight)
+
+            Icon {
+                id: pinnedIcon
+
+                objectName: "pinnedIcon"
+                anchors.centerIn: parent
+                visible: root.isPinnedGroup
+                name: "pin.fill"
+                size: 10
+                color: SystemColors.orange
+            }
+            Rectangle {
+                id: accentBar
+
+                objectName: "accentBar"
+                anchors.centerIn: parent
+                visible: !root.isPinnedGroup
+                implicitWidth: root.floating ? 8 : 4
+                implicitHeight: root.floating ? 8 : 14
+                width: implicitWidth
+                height: implicitHeight
+                radius: root.floating ? 4 : 3
+                color: root.accentColor
+            }
         }
         Label {
             objectName: "groupName"

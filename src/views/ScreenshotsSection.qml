@@ -17,15 +17,21 @@ ColumnLayout {
     RowLayout {
         spacing: 6
         Layout.fillWidth: true
-        Layout.leftMargin: 8
-        Layout.rightMargin: 8
+        // On the groups' grid: the section sits 4 further in than a group in the floating
+        // window, and its title leaves the room of a group's disclosure arrow.
+        Layout.leftMargin: root.floating ? 4 : 8
+        Layout.rightMargin: root.floating ? 4 : 8
         Layout.topMargin: root.floating ? 6 : 5
         Layout.bottomMargin: root.floating ? 6 : 5
 
+        Item {
+            implicitWidth: Theme.disclosureSlot
+        }
         Icon {
             name: "camera.viewfinder"
             size: 10
             color: SystemColors.blue
+            Layout.preferredWidth: Theme.markSlot
         }
         Label {
             text: "Screenshots"
@@ -73,6 +79,9 @@ ColumnLayout {
         model: root.screenshots
 
         ScreenshotRow {
+            // The rows' left edge, as the notification cards'.
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
             Layout.fillWidth: true
             onRevealRequested: path => root.actions.showInFileManager(path)
         }

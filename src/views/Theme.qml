@@ -55,6 +55,12 @@ QtObject {
     // Fonts: the desktop's UI font; numbers in the monospaced system font.
     readonly property string monospaceFamily: "monospace"
 
+    // The list's grid: headers (screenshots, groups) put their disclosure arrow and their
+    // mark in slots of these widths, so that titles line up; cards (rows, screenshots) share
+    // one left edge.
+    readonly property int disclosureSlot: 9
+    readonly property int markSlot: 13
+
     // Frames.
     readonly property int panelWidth: 380
     readonly property int panelHeight: 460
