@@ -135,7 +135,7 @@ Item {
             objectName: root.isPinnedGroup ? "unpinAllButton" : "clearAppButton"
             symbol: root.isPinnedGroup ? "pin.slash" : "xmark.circle.fill"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: root.isPinnedGroup ? "Unpin all"
                                         : "Clear all " + root.displayName + " notifications"

@@ -195,7 +195,8 @@ Item {
                             objectName: "timeLabel"
                             text: root.timeAgo
                             font.pixelSize: 10
-                            color: Theme.alpha(Theme.secondary, 0.6)
+                            // Fainter than this would not read (2:1 at 0.6 of it).
+                            color: Theme.secondary
                             Layout.alignment: Qt.AlignBaseline
                         }
                     }

@@ -59,7 +59,7 @@ ColumnLayout {
             objectName: "openScreenshotsFolder"
             symbol: "folder"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: "Open screenshots folder"
             onClicked: root.actions.openFolder(root.screenshots.folder)
@@ -68,7 +68,7 @@ ColumnLayout {
             objectName: "clearScreenshots"
             symbol: "xmark.circle.fill"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: "Clear screenshot list"
             onClicked: root.screenshots.clear()

@@ -34,6 +34,13 @@ QtObject {
     // white-ish in a light one.
     readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
+    // Green for text and symbols on a light background, where the named green is too pale
+    // to read (about 2:1 on the call banner's tint); the named green elsewhere.
+    readonly property color greenText: isDark ? SystemColors.green
+                                              : Qt.darker(SystemColors.green, 1.75)
+    // Icon buttons at rest: faded, still 3:1 against the window.
+    readonly property color restingIcon: alpha(secondary, 0.9)
+
     // Popovers and other surfaces that float above the window: lighter than it in either
     // palette, with a border that shows on both.
     readonly property color raisedBackground: isDark ? Qt.tint(window, "#1affffff")
