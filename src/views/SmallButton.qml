@@ -21,7 +21,7 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
 
     background: Rectangle {
-        implicitHeight: 22
+        implicitHeight: Theme.smallButtonHeight
         radius: 5
         color: root.down ? Theme.alpha(Theme.primary, 0.16)
                          : root.hovered ? Theme.alpha(Theme.primary, 0.1)

@@ -68,6 +68,9 @@ QtObject {
     readonly property int disclosureSlot: 9
     readonly property int markSlot: 13
 
+    // A small bordered button (reply, Open): the height a row keeps for them.
+    readonly property int smallButtonHeight: 22
+
     // Frames.
     readonly property int panelWidth: 380
     readonly property int panelHeight: 460
