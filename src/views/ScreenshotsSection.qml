@@ -34,6 +34,7 @@ ColumnLayout {
             Layout.preferredWidth: Theme.markSlot
         }
         Label {
+            objectName: "screenshotsTitle"
             text: "Screenshots"
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -79,6 +80,7 @@ ColumnLayout {
         model: root.screenshots
 
         ScreenshotRow {
+            objectName: "screenshotRow"
             // The rows' left edge, as the notification cards'.
             Layout.leftMargin: 4
             Layout.rightMargin: 4
