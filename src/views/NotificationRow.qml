@@ -182,7 +182,7 @@ Item {
                         // only for pinned rows: most rows have neither.
                         Loader {
                             objectName: "urlIcon"
-                            visible: root.hasUrl && !hoverControls.shown
+                            visible: root.hasUrl
                             active: root.hasUrl
 
                             sourceComponent: Icon {
