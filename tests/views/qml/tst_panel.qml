@@ -272,6 +272,17 @@ TestCase {
         verify(body.y + surface.height < item(panel, "footer").mapToItem(panel, 0, 0).y)
     }
 
+    // A right-to-left app name stays at the leading edge, beside the app's mark, not pushed
+    // against the count.
+    function test_rightToLeftGroupNameKeepsTheLeadingEdge() {
+        const panel = makePanel()
+        fixture.setConnected(true)
+        fixture.post({ id: "r1", appName: "برنامه", appPackage: "com.rtl", title: "سلام" })
+        const name = item(item(panel, "group:com.rtl"), "groupName")
+        compare(name.effectiveHorizontalAlignment, Text.AlignLeft)
+        verify(name.contentWidth < name.width / 2)
+    }
+
     function test_groupsAndTheirButtons() {
         const panel = makePanel()
         fixture.setConnected(true)
