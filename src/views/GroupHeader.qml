@@ -109,8 +109,8 @@ Item {
             color: Theme.alpha(Theme.primary, 0.8)
             elide: Text.ElideRight
             maximumLineCount: 1
-            // The layout's leading edge, whatever the script of the name: a right-to-left name
-            // would otherwise move to the far side.
+            // The layout's leading edge, whatever the name's script: a right-to-left
+            // name would otherwise move to the far side.
             horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
         }

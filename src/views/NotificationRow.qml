@@ -172,8 +172,8 @@ Item {
                             color: Theme.secondary
                             elide: Text.ElideRight
                             maximumLineCount: 1
-                            // The layout's leading edge, whatever the script of the name: a right-to-left name
-                            // would otherwise move to the far side.
+                            // The layout's leading edge, whatever the name's script: a
+                            // right-to-left name would otherwise move to the far side.
                             horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline

@@ -466,7 +466,8 @@ QList<Picture> pictures()
     update.fileSize = QStringLiteral("12.4 MB");
     return {
         {"status-icon", statusIcons},
-        {"alert-welcome", [](const QPalette &) { return alertPicture(AppDelegate::welcomeAlert()); }},
+        {"alert-welcome",
+         [](const QPalette &) { return alertPicture(AppDelegate::welcomeAlert()); }},
         {"alert-update", [update](const QPalette &) {
              return alertPicture(UpdateAlerts::updateAvailable(update));
          }},
