@@ -16,6 +16,8 @@ PACKAGES=(
     fonts-material-design-icons-iconfont
     # colour emoji, which phone notifications are full of
     fonts-noto-color-emoji
+    # a UI font with medium and semibold faces, for the picture gallery
+    fonts-inter
     libqt6svg6 qt6-qpa-plugins
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime

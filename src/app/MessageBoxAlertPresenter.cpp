@@ -4,23 +4,37 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-int MessageBoxAlertPresenter::runModal(const Alert &alert)
+std::unique_ptr<QMessageBox> MessageBoxAlertPresenter::createBox(const Alert &alert,
+                                                               QList<QAbstractButton *> *buttons)
 {
-    QMessageBox box(alert.style == Alert::Style::warning ? QMessageBox::Warning
-                                                         : QMessageBox::Information,
-                    QStringLiteral("Pelorn"), alert.messageText);
+    auto box = std::make_unique<QMessageBox>(alert.style == Alert::Style::warning
+                                                 ? QMessageBox::Warning
+                                                 : QMessageBox::Information,
+                                             QStringLiteral("Pelorn"), alert.messageText);
     // Alert texts carry words from outside (an update manifest's version and notes): markup
     // in them shows as typed and is never rendered, nor are its links followed.
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(alert.informativeText);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(alert.informativeText);
     // QMessageBox applies the text format to its main label only.
-    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
+    QPushButton *first = nullptr;
+    for (const QString &title : alert.buttons) {
+        QPushButton *button = box->addButton(title, QMessageBox::AcceptRole);
+        if (!first)
+            first = button;
+        if (buttons)
+            buttons->append(button);
+    }
+    if (first)
+        box->setDefaultButton(first);
+    return box;
+}
+
+int MessageBoxAlertPresenter::runModal(const Alert &alert)
+{
     QList<QAbstractButton *> buttons;
-    for (const QString &title : alert.buttons)
-        buttons.append(box.addButton(title, QMessageBox::AcceptRole));
-    if (!buttons.isEmpty())
-        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
-    box.exec();
-    return int(buttons.indexOf(box.clickedButton()));
+    const std::unique_ptr<QMessageBox> box = createBox(alert, &buttons);
+    box->exec();
+    return int(buttons.indexOf(box->clickedButton()));
 }

@@ -5,6 +5,9 @@ import Pelorn.Views
 
 // The About window's content: icon, name, version and build, website and support links, a
 // tagline and the copyright line.
+//
+// Its colours come from its own window's palette, not from Theme: Theme turns dark while a
+// floating window in the dark style shows, and that must not reach the About window.
 Item {
     id: root
 
@@ -17,13 +20,16 @@ Item {
     readonly property string tagline: "Your phone's notifications on your desktop.\n"
                                       + "Read, reply and find your phone without picking it up."
     readonly property string copyright: "© 2026 Pelorn. All rights reserved."
+    readonly property color textColor: root.palette.windowText
+    readonly property color secondaryColor: Theme.alpha(root.palette.windowText, 0.55)
 
     implicitWidth: Theme.aboutWidth
     implicitHeight: Theme.aboutHeight
 
     Rectangle {
+        objectName: "aboutBackground"
         anchors.fill: parent
-        color: Theme.windowBackground
+        color: root.palette.window
     }
 
     ColumnLayout {
@@ -47,7 +53,7 @@ Item {
             text: "Pelorn"
             font.pixelSize: 20
             font.bold: true
-            color: Theme.primary
+            color: root.textColor
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
@@ -55,7 +61,7 @@ Item {
             text: "Version " + root.version + " (" + root.build + ")"
             textFormat: Text.PlainText
             font.pixelSize: 12
-            color: Theme.secondary
+            color: root.secondaryColor
             Layout.alignment: Qt.AlignHCenter
         }
         RowLayout {
@@ -77,7 +83,7 @@ Item {
         Label {
             text: root.tagline
             font.pixelSize: 10
-            color: Theme.alpha(Theme.secondary, 0.6)
+            color: root.secondaryColor
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -86,7 +92,7 @@ Item {
         Label {
             text: root.copyright
             font.pixelSize: 10
-            color: Theme.secondary
+            color: root.secondaryColor
             Layout.alignment: Qt.AlignHCenter
         }
     }

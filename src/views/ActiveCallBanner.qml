@@ -33,13 +33,13 @@ Item {
         Icon {
             name: "phone.fill"
             size: 11
-            color: SystemColors.green
+            color: Theme.greenText
         }
         Label {
             text: "Call in progress"
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: SystemColors.green
+            color: Theme.greenText
             Layout.fillWidth: true
         }
         Rectangle {

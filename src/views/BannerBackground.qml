@@ -10,19 +10,19 @@ Item {
     property color lineColor: "transparent"
     property real topRadius: 0
 
-    Rectangle {
+    // One translucent layer: a rounded rectangle that reaches below the banner by its radius,
+    // cut off at the banner's bottom edge, so only the top corners are round. Two layers
+    // (one to round, one to square the bottom) would double the tint where they overlap.
+    Item {
         anchors.fill: parent
-        radius: root.topRadius
-        color: root.tint
-    }
-    // Squares the bottom corners again.
-    Rectangle {
-        visible: root.topRadius > 0
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: Math.min(parent.height, parent.height - root.topRadius)
-        color: root.tint
+        clip: root.topRadius > 0
+
+        Rectangle {
+            width: parent.width
+            height: parent.height + root.topRadius
+            radius: root.topRadius
+            color: root.tint
+        }
     }
     Rectangle {
         anchors.left: parent.left

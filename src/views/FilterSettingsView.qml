@@ -118,6 +118,7 @@ Item {
                         color: Theme.primary
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                     SmallSwitch {

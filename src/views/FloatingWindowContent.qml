@@ -144,6 +144,42 @@ Item {
                 ToolTip.delay: 600
                 ToolTip.text: "Opacity " + Math.round(value * 100) + "%"
                 onMoved: root.windowSettings.opacity = value
+
+                // A round knob at the scale of the small controls beside it, on a thin
+                // track filled up to it.
+                background: Item {
+                    implicitWidth: 50
+                    implicitHeight: 14
+
+                    Rectangle {
+                        objectName: "opacityTrack"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        height: 4
+                        radius: 2
+                        color: Theme.alpha(Theme.primary, Theme.isDark ? 0.2 : 0.14)
+
+                        Rectangle {
+                            width: opacitySlider.handle.x + opacitySlider.handle.width / 2
+                            height: parent.height
+                            radius: parent.radius
+                            color: Theme.accent
+                        }
+                    }
+                }
+                handle: Rectangle {
+                    objectName: "opacityKnob"
+                    x: opacitySlider.leftPadding
+                       + opacitySlider.visualPosition * (opacitySlider.availableWidth - width)
+                    y: opacitySlider.topPadding + (opacitySlider.availableHeight - height) / 2
+                    implicitWidth: 12
+                    implicitHeight: 12
+                    radius: 6
+                    color: opacitySlider.pressed ? Qt.darker("white", 1.06) : "white"
+                    border.width: opacitySlider.visualFocus ? 2 : 1
+                    border.color: opacitySlider.visualFocus ? Theme.accent
+                                                            : Qt.rgba(0, 0, 0, 0.25)
+                }
             }
         }
 

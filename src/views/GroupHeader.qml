@@ -62,26 +62,41 @@ Item {
             font.pixelSize: 9
             color: Theme.alpha(Theme.secondary, 0.8)
             rotation: root.expanded ? 90 : 0
-            Layout.preferredWidth: 9
+            Layout.preferredWidth: Theme.disclosureSlot
             horizontalAlignment: Text.AlignHCenter
             Behavior on rotation {
                 NumberAnimation { duration: Theme.defaultDuration }
             }
         }
-        Icon {
-            objectName: "pinnedIcon"
-            visible: root.isPinnedGroup
-            name: "pin.fill"
-            size: 10
-            color: SystemColors.orange
-        }
-        Rectangle {
-            objectName: "accentBar"
-            visible: !root.isPinnedGroup
-            implicitWidth: root.floating ? 8 : 4
-            implicitHeight: root.floating ? 8 : 14
-            radius: root.floating ? 4 : 3
-            color: root.accentColor
+        // The group's mark (pin, or the app's colour) in a slot of fixed width, so that every
+        // name starts on the same line, as does the screenshots section's title.
+        Item {
+            implicitWidth: Theme.markSlot
+            implicitHeight: Math.max(pinnedIcon.implicitHeight, accentBar.implicitHeight)
+
+            Icon {
+                id: pinnedIcon
+
+                objectName: "pinnedIcon"
+                anchors.centerIn: parent
+                visible: root.isPinnedGroup
+                name: "pin.fill"
+                size: 10
+                color: SystemColors.orange
+            }
+            Rectangle {
+                id: accentBar
+
+                objectName: "accentBar"
+                anchors.centerIn: parent
+                visible: !root.isPinnedGroup
+                implicitWidth: root.floating ? 8 : 4
+                implicitHeight: root.floating ? 8 : 14
+                width: implicitWidth
+                height: implicitHeight
+                radius: root.floating ? 4 : 3
+                color: root.accentColor
+            }
         }
         Label {
             objectName: "groupName"
@@ -94,6 +109,9 @@ Item {
             color: Theme.alpha(Theme.primary, 0.8)
             elide: Text.ElideRight
             maximumLineCount: 1
+            // The layout's leading edge, whatever the name's script: a right-to-left
+            // name would otherwise move to the far side.
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
         }
         // The count: a capsule in the panel, plain text in the floating window.
@@ -117,7 +135,7 @@ Item {
             objectName: root.isPinnedGroup ? "unpinAllButton" : "clearAppButton"
             symbol: root.isPinnedGroup ? "pin.slash" : "xmark.circle.fill"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: root.isPinnedGroup ? "Unpin all"
                                         : "Clear all " + root.displayName + " notifications"

@@ -43,7 +43,7 @@ QtObject {
         "xmark": "\ue5cd",                     // close
         "xmark.circle.fill": "\ue5c9"          // cancel
     })
-    // Symbols the set lacks as such: drawn struck through.
+    // Symbols the set lacks as such: drawn turned and struck through (Icon.qml).
     readonly property var struck: ({
         "pin.slash": true,
         "pin.slash.fill": true

@@ -14,16 +14,73 @@ QrImageProvider::QrImageProvider(ContentViewModel *model)
     , m_model(model)
 {}
 
-QImage QrImageProvider::requestImage(const QString &, QSize *size, const QSize &)
+QImage QrImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     QImage image = m_model ? m_model->qrCodeImage() : QImage();
     if (image.isNull()) {
         // The views ask only while a code exists; a blank answer keeps a late request quiet.
         image = QImage(1, 1, QImage::Format_RGB32);
         image.fill(Qt::white);
+    } else if (requestedSize.isValid()) {
+        // "<revision>/<pixels>": the view draws that much white around the picture.
+        const int whiteAround = std::max(0, id.section(QLatin1Char('/'), 1, 1).toInt());
+        image = fitModules(image, std::min(requestedSize.width(), requestedSize.height()),
+                           whiteAround);
     }
     if (size)
         *size = image.size();
+    return image;
+}
+
+QImage QrImageProvider::modulesOf(const QImage &code)
+{
+    const QImage grey = code.convertToFormat(QImage::Format_Grayscale8);
+    const int side = grey.width();
+    if (side < 1 || grey.height() != side)
+        return {};
+    // A QR symbol of version v is 17 + 4v modules wide, plus a quiet zone of four each side;
+    // the picture is that grid scaled up without smoothing. The grid is the one whose
+    // centre samples, scaled up the same way, give the picture back.
+    for (int version = 1; version <= 40; ++version) {
+        const int modules = 17 + 4 * version + 8;
+        if (modules > side)
+            break;
+        QImage grid(modules, modules, QImage::Format_Grayscale8);
+        for (int y = 0; y < modules; ++y) {
+            const uchar *source = grey.constScanLine(int((y + 0.5) * side / modules));
+            uchar *line = grid.scanLine(y);
+            for (int x = 0; x < modules; ++x)
+                line[x] = source[int((x + 0.5) * side / modules)] < 128 ? 0 : 255;
+        }
+        if (grid.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation) == grey)
+            return grid;
+    }
+    return {};
+}
+
+QImage QrImageProvider::fitModules(const QImage &code, int side, int whiteAround)
+{
+    const QImage grid = modulesOf(code);
+    if (grid.isNull())
+        return code;
+    // Every module the same whole number of pixels wide: the largest that lets the symbol and
+    // its quiet zone of four modules fit, counting the white the view draws around the
+    // picture as quiet zone.
+    constexpr int quietModules = 4;
+    const int symbol = grid.width() - 2 * quietModules;
+    int scale = 0;
+    while (symbol * (scale + 1) + 2 * std::max(0, quietModules * (scale + 1) - whiteAround)
+           <= side)
+        ++scale;
+    if (scale == 0)
+        return code;
+    // Centred on white: the part of the quiet zone that falls outside is white anyway.
+    const int drawn = grid.width() * scale;
+    QImage image(side, side, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(QPoint((side - drawn) / 2, (side - drawn) / 2),
+                      grid.scaled(drawn, drawn, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     return image;
 }
 

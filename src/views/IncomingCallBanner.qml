@@ -77,6 +77,7 @@ Item {
                     color: Theme.primary
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
                 Label {
@@ -88,6 +89,7 @@ Item {
                     color: Theme.alpha(Theme.primary, 0.7)
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
                     Layout.fillWidth: true
                 }
                 Label {

@@ -20,12 +20,13 @@ AbstractButton {
         text: root.text
         font.pixelSize: 12
         font.underline: root.hovered
-        color: Theme.accent
+        // The window's own palette (see AboutView).
+        color: root.palette.highlight
     }
     background: Rectangle {
         radius: 3
         color: "transparent"
         border.width: root.visualFocus ? 1 : 0
-        border.color: Theme.accent
+        border.color: root.palette.highlight
     }
 }

@@ -75,6 +75,7 @@ Item {
                 color: Theme.alpha(Theme.primary, root.hasName ? 0.85 : 0.7)
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
             Label {
@@ -86,6 +87,7 @@ Item {
                 color: Theme.secondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
         }

@@ -34,8 +34,8 @@ Item {
     // changes: a binding to the controls would loop, since showing them makes them.
     property bool controlsFocused: false
     readonly property bool hovered: hover.hovered || root.activeFocus || controlsFocused
-    readonly property bool actionBarShown: (replyActions.length > 0 || hasUrl)
-                                           && (hovered || expanded)
+    readonly property bool hasActionBar: replyActions.length > 0 || hasUrl
+    readonly property bool actionBarShown: hasActionBar && (hovered || expanded)
     readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
     readonly property Item replyField: replyLoader.item ? replyLoader.item.field : null
 
@@ -172,6 +172,9 @@ Item {
                             color: Theme.secondary
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            // The layout's leading edge, whatever the name's script: a
+                            // right-to-left name would otherwise move to the far side.
+                            horizontalAlignment: Text.AlignLeft
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignBaseline
                         }
@@ -190,10 +193,18 @@ Item {
                         }
                         Text {
                             objectName: "timeLabel"
+                            visible: !hoverControls.shown
                             text: root.timeAgo
                             font.pixelSize: 10
-                            color: Theme.alpha(Theme.secondary, 0.6)
+                            // Fainter than this would not read (2:1 at 0.6 of it).
+                            color: Theme.secondary
                             Layout.alignment: Qt.AlignBaseline
+                        }
+                        // Room for the hover controls laid over the end of this line.
+                        Item {
+                            visible: hoverControls.shown
+                            implicitWidth: hoverControls.width - 4
+                            implicitHeight: 1
                         }
                     }
                     Text {
@@ -208,6 +219,7 @@ Item {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         maximumLineCount: root.expanded ? 1000 : 1
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                     Text {
@@ -221,6 +233,7 @@ Item {
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
                         maximumLineCount: root.expanded ? 1000 : 2
+                        horizontalAlignment: Text.AlignLeft
                         Layout.fillWidth: true
                     }
                 }
@@ -232,18 +245,18 @@ Item {
                 id: actionBar
 
                 objectName: "actionBar"
-                visible: opacity > 0
+                // Laid out whenever the row has one (a layout leaves invisible items out),
+                // drawn while it shows.
+                visible: root.hasActionBar
                 opacity: root.actionBarShown ? 1 : 0
-                clip: true
-                implicitHeight: root.actionBarShown && actionLoader.item
-                                ? actionLoader.item.implicitHeight + 6 : 0
+                // Its room is kept whether it shows or not, so that the row keeps its height
+                // under the pointer and the list does not move.
+                implicitHeight: root.hasActionBar
+                                ? Math.max(Theme.smallButtonHeight,
+                                           actionLoader.item ? actionLoader.item.implicitHeight
+                                                             : 0) + 6
+                                : 0
                 Layout.fillWidth: true
-                Behavior on implicitHeight {
-                    NumberAnimation {
-                        duration: Theme.replyDuration
-                        easing.type: Easing.InOutQuad
-                    }
-                }
                 Behavior on opacity {
                     NumberAnimation {
                         duration: Theme.replyDuration
@@ -257,7 +270,7 @@ Item {
                     x: 44
                     y: 6
                     width: parent.width - 44
-                    active: root.hovered || root.expanded || actionBar.visible
+                    active: root.hovered || root.expanded || actionBar.opacity > 0
                     sourceComponent: actionComponent
                 }
             }
@@ -296,17 +309,22 @@ Item {
                 }
             }
 
-            // Pin marker.
+            // Pin marker, on a line of its own that stays while the hover controls replace the
+            // marker. It sits at the trailing edge, in the line rather than raised into the text
+            // above, so that it keeps clear of an ellipsis there.
             Item {
-                objectName: "pinMarker"
-                visible: root.isPinned && !root.hovered
+                objectName: "pinMarkerLine"
+                visible: root.isPinned
                 implicitHeight: 8
                 Layout.fillWidth: true
 
                 Loader {
+                    objectName: "pinMarker"
+                    visible: !root.hovered
                     anchors.right: parent.right
                     anchors.rightMargin: -4
-                    y: -4
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: -2
                     active: root.isPinned
 
                     sourceComponent: Icon {
@@ -316,33 +334,37 @@ Item {
                     }
                 }
             }
+        }
 
-            // Hover controls, made on the first hover or focus.
-            Item {
-                id: hoverControls
+        // Hover controls, made on the first hover or focus. They lie over the end of the top
+        // line, where the age gives way to them, rather than taking a line of their own: the
+        // row keeps its height under the pointer.
+        Item {
+            id: hoverControls
 
-                readonly property bool shown: root.hovered && !root.expanded
+            readonly property bool shown: root.hovered && !root.expanded
 
-                objectName: "hoverControls"
-                visible: opacity > 0
-                opacity: shown ? 1 : 0
-                implicitHeight: shown && hoverLoader.item ? hoverLoader.item.implicitHeight + 2 : 0
-                Layout.fillWidth: true
-                Behavior on opacity {
-                    NumberAnimation {
-                        duration: Theme.hoverDuration
-                        easing.type: Easing.InOutQuad
-                    }
+            objectName: "hoverControls"
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 5
+            anchors.rightMargin: 8
+            width: hoverLoader.item ? hoverLoader.item.implicitWidth : 40
+            height: hoverLoader.item ? hoverLoader.item.implicitHeight : 18
+            visible: opacity > 0
+            opacity: shown ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: Theme.hoverDuration
+                    easing.type: Easing.InOutQuad
                 }
+            }
 
-                Loader {
-                    id: hoverLoader
+            Loader {
+                id: hoverLoader
 
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    active: hoverControls.shown || hoverControls.visible
-                    sourceComponent: hoverComponent
-                }
+                active: hoverControls.shown || hoverControls.visible
+                sourceComponent: hoverComponent
             }
         }
     }
@@ -431,9 +453,23 @@ Item {
 
                 objectName: "replyField"
                 placeholderText: "Reply..."
+                placeholderTextColor: Theme.alpha(Theme.secondary, 0.8)
                 text: root.replyText
                 font.pixelSize: 12
+                color: Theme.primary
                 selectByMouse: true
+                // The search field's look: a rounded, lightly filled plate with room inside.
+                leftPadding: 8
+                rightPadding: 8
+                topPadding: 5
+                bottomPadding: 5
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.alpha(Theme.quaternaryFill, 0.5)
+                    border.width: 1
+                    border.color: field.activeFocus ? Theme.alpha(Theme.accent, 0.6)
+                                                    : Theme.hairline
+                }
                 Layout.fillWidth: true
                 Accessible.name: "Reply to " + root.appName
                 onTextEdited: root.replyText = text
@@ -453,6 +489,7 @@ Item {
                 hoverEnabled: true
                 implicitWidth: 34
                 implicitHeight: 24
+                Layout.preferredHeight: field.implicitHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: "Send"
                 ToolTip.visible: hovered
@@ -460,7 +497,7 @@ Item {
                 ToolTip.text: "Send"
                 Keys.onReturnPressed: root.sendReply()
                 background: Rectangle {
-                    radius: 6
+                    radius: 8
                     color: sendButton.enabled
                            ? (sendButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                            : Theme.alpha(Theme.primary, 0.1)

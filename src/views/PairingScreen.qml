@@ -50,11 +50,14 @@ Item {
                     anchors.fill: parent
                     anchors.margins: 6
                     fillMode: Image.PreserveAspectFit
+                    // Drawn by the provider at exactly this size, whole pixels per module.
+                    sourceSize: Qt.size(width, height)
                     // Hard pixel edges: the code must scan.
                     smooth: false
                     mipmap: false
                     cache: false
-                    source: root.ready ? "image://pelorn-qr/" + root.viewModel.qrRevision : ""
+                    source: root.ready ? "image://pelorn-qr/" + root.viewModel.qrRevision + "/"
+                                         + anchors.margins : ""
                     Accessible.role: Accessible.Graphic
                     Accessible.name: "Pairing QR code"
                 }

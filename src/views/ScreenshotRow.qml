@@ -52,6 +52,7 @@ AbstractButton {
                 color: Theme.alpha(Theme.primary, 0.8)
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
             }
             Label {

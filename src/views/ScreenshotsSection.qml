@@ -17,17 +17,24 @@ ColumnLayout {
     RowLayout {
         spacing: 6
         Layout.fillWidth: true
-        Layout.leftMargin: 8
-        Layout.rightMargin: 8
+        // On the groups' grid: the section sits 4 further in than a group in the floating
+        // window, and its title leaves the room of a group's disclosure arrow.
+        Layout.leftMargin: root.floating ? 4 : 8
+        Layout.rightMargin: root.floating ? 4 : 8
         Layout.topMargin: root.floating ? 6 : 5
         Layout.bottomMargin: root.floating ? 6 : 5
 
+        Item {
+            implicitWidth: Theme.disclosureSlot
+        }
         Icon {
             name: "camera.viewfinder"
             size: 10
             color: SystemColors.blue
+            Layout.preferredWidth: Theme.markSlot
         }
         Label {
+            objectName: "screenshotsTitle"
             text: "Screenshots"
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -53,7 +60,7 @@ ColumnLayout {
             objectName: "openScreenshotsFolder"
             symbol: "folder"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: "Open screenshots folder"
             onClicked: root.actions.openFolder(root.screenshots.folder)
@@ -62,7 +69,7 @@ ColumnLayout {
             objectName: "clearScreenshots"
             symbol: "xmark.circle.fill"
             symbolSize: 12
-            symbolColor: Theme.alpha(Theme.secondary, hovered ? 0.8 : 0.4)
+            symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
             toolTip: "Clear screenshot list"
             onClicked: root.screenshots.clear()
@@ -73,6 +80,10 @@ ColumnLayout {
         model: root.screenshots
 
         ScreenshotRow {
+            objectName: "screenshotRow"
+            // The rows' left edge, as the notification cards'.
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
             Layout.fillWidth: true
             onRevealRequested: path => root.actions.showInFileManager(path)
         }

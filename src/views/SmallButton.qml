@@ -23,7 +23,7 @@ AbstractButton {
     Keys.onReturnPressed: clicked()
 
     background: Rectangle {
-        implicitHeight: 22
+        implicitHeight: Theme.smallButtonHeight
         radius: 5
         color: root.primary ? (root.down ? Qt.darker(Theme.accent, 1.15)
                                          : root.hovered ? Qt.lighter(Theme.accent, 1.08)

@@ -17,18 +17,35 @@ QtObject {
 
     // Palette roles.
     readonly property color windowText: darkStyleShown ? "#f2f2f2" : palette.windowText
-    readonly property color window: darkStyleShown ? "#141414" : palette.window
+    // In the dark style, the grey that window shows.
+    readonly property color window: darkStyleShown ? darkStyleBackground : palette.window
     readonly property color primary: windowText
     readonly property color secondary: alpha(primary, 0.55)
     readonly property color quaternaryFill: alpha(primary, isDark ? 0.2 : 0.13)
     readonly property color hairline: alpha(primary, isDark ? 0.16 : 0.11)
     readonly property color divider: alpha(primary, isDark ? 0.14 : 0.1)
     readonly property color windowBackground: window
-    readonly property color controlBackground: darkStyleShown ? "#1e1e1e" : palette.base
-    // The rows' "default background": a touch lighter than the window in a dark palette,
-    // plain white-ish in a light one.
-    readonly property color rowBackground: isDark ? Qt.lighter(window, 1.45)
+    // Fields. The dark style's own window is too dark for an inset field to show: its
+    // fields are raised a step instead.
+    readonly property color controlBackground: darkStyleShown ? Qt.tint(window, "#14ffffff")
+                                                              : palette.base
+    // The rows' "default background": a step lighter than the window in a dark palette
+    // (white laid over it, so that even a near-black window gets cards that show), plain
+    // white-ish in a light one.
+    readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
+    // Green for text and symbols on a light background, where the named green is too pale
+    // to read (about 2:1 on the call banner's tint); the named green elsewhere.
+    readonly property color greenText: isDark ? SystemColors.green
+                                              : Qt.darker(SystemColors.green, 1.75)
+    // Icon buttons at rest: faded, still 3:1 against the window.
+    readonly property color restingIcon: alpha(secondary, 0.9)
+
+    // Popovers and other surfaces that float above the window: lighter than it in either
+    // palette, with a border that shows on both.
+    readonly property color raisedBackground: isDark ? Qt.tint(window, "#1affffff")
+                                                     : Qt.lighter(window, 1.06)
+    readonly property color popoverBorder: alpha(primary, isDark ? 0.22 : 0.14)
     readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
     readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
@@ -44,6 +61,15 @@ QtObject {
 
     // Fonts: the desktop's UI font; numbers in the monospaced system font.
     readonly property string monospaceFamily: "monospace"
+
+    // The list's grid: headers (screenshots, groups) put their disclosure arrow and their
+    // mark in slots of these widths, so that titles line up; cards (rows, screenshots) share
+    // one left edge.
+    readonly property int disclosureSlot: 9
+    readonly property int markSlot: 13
+
+    // A small bordered button (reply, Open): the height a row keeps for them.
+    readonly property int smallButtonHeight: 22
 
     // Frames.
     readonly property int panelWidth: 380

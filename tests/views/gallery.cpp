@@ -1,23 +1,31 @@
 // Renders every view in its characteristic states, in a light and a dark palette, to PNG
-// files: pelorn_gallery OUTPUT_DIR. Reviewers look at the panel through these pictures.
+// files: pelorn_gallery OUTPUT_DIR [SCENE_PATTERN]. Reviewers look at the panel through these
+// pictures; a pattern (a regular expression) renders only the scenes whose names match.
 
 #include "FakeActions.h"
 #include "MemoryPreferences.h"
 #include "StoreFixture.h"
 #include "TestingModule.h"
 
+#include "app/AppDelegate.h"
+#include "app/MessageBoxAlertPresenter.h"
 #include "app/ShellWindows.h"
+#include "app/StatusIconPainter.h"
+#include "update/UpdateAlerts.h"
 #include "store/PeerApprovals.h"
 #include "views/ContentViewModel.h"
 #include "views/ViewHost.h"
 #include "views/WindowSettings.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -101,6 +109,16 @@ struct Scene
     QVariantMap properties;
     // Runs once the content shows (hover, typing, opening the popover).
     std::function<void(QQuickWindow &, QQuickItem &)> interact;
+    // The content gets no pairing data: the pairing screen waits for its code.
+    bool withoutPairingData = false;
+};
+
+// A picture that is not a view of the engine (the tray icon, the alerts), drawn in the
+// palette given.
+struct Picture
+{
+    QString name;
+    std::function<QImage(const QPalette &)> draw;
 };
 
 // `top` drawn over the opaque `bottom`.
@@ -158,6 +176,8 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
 void reveal(QQuickItem &root, const QString &name)
 {
     QQuickItem *list = findItem(&root, "notificationList");
+    // Groups out of sight are made between frames: wait for this one.
+    QTest::qWaitFor([&] { return findItem(&root, name) != nullptr; }, 2000);
     QQuickItem *item = findItem(&root, name);
     if (!list || !item)
         return;
@@ -176,6 +196,17 @@ void hover(QQuickWindow &window, QQuickItem &root, const QString &name)
         // no move at all: come from elsewhere.
         QTest::mouseMove(&window, QPoint(1, 1));
         QTest::mouseMove(&window, centre.toPoint());
+    }
+}
+
+// Rests the pointer on the named item long enough for its tooltip to show.
+void hoverForTooltip(QQuickWindow &window, QQuickItem &root, const QString &name)
+{
+    if (QQuickItem *item = findItem(&root, name)) {
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(&window, item->mapToScene(QPointF(item->width() / 2,
+                                                          item->height() / 2)).toPoint());
+        QTest::qWait(900);
     }
 }
 
@@ -297,7 +328,160 @@ QList<Scene> scenes()
                              {"title", "Z̵͉̈a̴̰͝l̷̢̛g̸͎̈o̶̩͝ 🎂🎈👩‍👩‍👧‍👦"},
                              {"text", "line one\nline two\nline three\nline four"}});
                  }, {}, {}});
+    list.append({"panel-bluetooth", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setConnected(true, true);
+                 }, {}, {}});
+    list.append({"panel-find-phone", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.typedStore()->setFindingPhone(true);
+                 }, {},
+                 [](QQuickWindow &w, QQuickItem &r) { hoverForTooltip(w, r, "findPhoneButton"); }});
+    list.append({"panel-pairing-spinner", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { f.setListening(true); }, {}, {},
+                 true});
+    list.append({"panel-one-notification", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(true);
+                     f.setBattery(42, false);
+                     f.post({{"id", "o1"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+                             {"title", "Noor"}, {"text", "Are we still on for lunch?"},
+                             {"age", 120}});
+                 }, {}, {}});
+    list.append({"panel-seven-screenshots", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(true);
+                     f.post({{"id", "o1"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+                             {"title", "Noor"}, {"text", "Look at these"}, {"age", 60}});
+                     f.post({{"id", "o2"}, {"appName", "Mail"}, {"appPackage", "com.mail"},
+                             {"title", "Receipt"}, {"text", "Thanks for your order"},
+                             {"age", 30}});
+                     for (int i = 7; i >= 1; --i)
+                         f.addScreenshot(QStringLiteral("Screenshot_2026121%1_0900.png").arg(i),
+                                         i * 700);
+                 }, {}, {}});
+    list.append({"panel-no-apps", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { f.setConnected(true); }, {},
+                 [](QQuickWindow &, QQuickItem &r) {
+                     r.setProperty("showFilterSettings", true);
+                 }});
+    list.append({"banner-missed-number-only", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("missed", "+44 20 7946 0958");
+                 }, {}, {}});
+    list.append({"banner-missed-no-caller", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("missed");
+                 }, {}, {}});
+    for (const char *state : {"ringing", "offhook", "missed"}) {
+        list.append({QStringLiteral("floating-banner-%1").arg(QLatin1String(state)),
+                     ViewHost::Content::floating, {400, 480},
+                     [state](StoreFixture &f, WindowSettings &) {
+                         threeApps(f);
+                         f.setCall(QLatin1String(state), "+44 20 7946 0958", "Ada Lovelace");
+                     }, {}, {}});
+    }
+    list.append({"floating-empty", ViewHost::Content::floating, {400, 480},
+                 [](StoreFixture &f, WindowSettings &) {
+                     f.setConnected(true);
+                     f.setBattery(64, false);
+                 }, {}, {}});
+    list.append({"panel-hover-link", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     // Rows far out of sight are out of the scene until their group nears.
+                     reveal(r, "group:com.mail");
+                     hover(w, r, "row:m2");
+                 }});
+    list.append({"panel-collapsed-group", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &, QQuickItem &r) {
+                     if (auto *expansion = r.property("expansion").value<QObject *>())
+                         QMetaObject::invokeMethod(expansion, "toggle",
+                                                   Q_ARG(QString, QStringLiteral("com.chat")));
+                 }});
+    list.append({"panel-tooltip", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) { hoverForTooltip(w, r, "detachButton"); }});
     return list;
+}
+
+// The tray icon in each of its states, at a tray's usual size and enlarged, on a bar of the
+// palette's window colour (a light bar in the light palette, a dark one in the dark).
+QImage statusIcons(const QPalette &palette)
+{
+    using namespace StatusIconPainter;
+    const QColor ink = palette.color(QPalette::WindowText);
+    const auto idle = [ink](int size) {
+        const QImage artwork = artworkImage(size);
+        return artwork.isNull() ? fallbackImage(size, ink) : artwork;
+    };
+    struct State
+    {
+        QString name;
+        std::function<QImage(int)> draw;
+        Badge badge;
+    };
+    const QList<State> states{
+        {"Idle", idle, Badge::none},
+        {"Unread", idle, Badge::red},
+        {"Ringing 1", [ink](int size) { return ringingFrame(0, size, ink); }, Badge::green},
+        {"Ringing 2", [ink](int size) { return ringingFrame(1, size, ink); }, Badge::green},
+        {"Ringing 3", [ink](int size) { return ringingFrame(2, size, ink); }, Badge::green},
+        {"Ringing 4", [ink](int size) { return ringingFrame(3, size, ink); }, Badge::green},
+        {"In call", idle, Badge::green},
+        {"Missed", [ink](int size) { return missedCallImage(size, ink); }, Badge::orange},
+    };
+    const int cell = 60;
+    QImage image(cell * int(states.size()), 110, QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette.color(QPalette::Window));
+    QPainter painter(&image);
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(10);
+    painter.setFont(font);
+    for (int i = 0; i < states.size(); ++i) {
+        const State &state = states[i];
+        const int x = i * cell;
+        QImage small = state.draw(22);
+        drawBadge(small, state.badge);
+        painter.drawImage(QPoint(x + (cell - 22) / 2, 8), small);
+        QImage large = state.draw(48);
+        drawBadge(large, state.badge);
+        painter.drawImage(QPoint(x + (cell - 48) / 2, 38), large);
+        painter.setPen(ink);
+        painter.drawText(QRect(x, 90, cell, 16), Qt::AlignCenter, state.name);
+    }
+    return image;
+}
+
+// An alert as the shell shows it.
+QImage alertPicture(const Alert &alert)
+{
+    const std::unique_ptr<QMessageBox> box = MessageBoxAlertPresenter::createBox(alert);
+    box->ensurePolished();
+    box->adjustSize();
+    return box->grab().toImage();
+}
+
+QList<Picture> pictures()
+{
+    PlatformInfo update;
+    update.version = QStringLiteral("1.4.0");
+    update.releaseNotes = QStringLiteral("Replies from the floating window.\nFaster pairing.");
+    update.downloadUrl = QStringLiteral("https://example.com/pelorn-1.4.0.deb");
+    update.fileSize = QStringLiteral("12.4 MB");
+    return {
+        {"status-icon", statusIcons},
+        {"alert-welcome",
+         [](const QPalette &) { return alertPicture(AppDelegate::welcomeAlert()); }},
+        {"alert-update", [update](const QPalette &) {
+             return alertPicture(UpdateAlerts::updateAvailable(update));
+         }},
+    };
 }
 
 bool render(const Scene &scene, const QString &palette, const QString &outputDir,
@@ -307,7 +491,8 @@ bool render(const Scene &scene, const QString &palette, const QString &outputDir
     FakeActions actions;
     WindowSettings settings;
     scene.prepare(fixture, settings);
-    ViewHost host(fixture.typedStore(), &viewModel, &actions, &settings);
+    ViewHost host(fixture.typedStore(), scene.withoutPairingData ? nullptr : &viewModel,
+                  &actions, &settings);
     MemoryPreferences approvalPreferences;
     PeerApprovals approvals(approvalPreferences);
     quint64 connection = 0;
@@ -361,9 +546,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // QTest's pointer helpers take the application for a widgets one when widgets are linked.
     QApplication app(argc, argv);
+    // The desktop's UI font, as on a desktop whose font has the weights the views use
+    // (regular, medium, semibold, bold). Debian's default, DejaVu Sans, has only regular and
+    // bold: its semibold titles would show as bold.
+    if (QFontDatabase::hasFamily(QStringLiteral("Inter")))
+        QGuiApplication::setFont(QFont(QStringLiteral("Inter")));
+    else
+        qWarning("Inter is not installed (fonts-inter): the pictures show the default font");
     const QString outputDir = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                        : QStringLiteral("gallery");
     QDir().mkpath(outputDir);
+    const QRegularExpression only(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     registerViewTestingTypes();
 
     MemoryPreferences preferences;
@@ -381,9 +574,23 @@ int main(int argc, char **argv)
                                         {"dark", darkPalette()}}) {
         QGuiApplication::setPalette(palette);
         for (const Scene &scene : scenes()) {
+            if (!only.match(scene.name).hasMatch())
+                continue;
             if (!render(scene, QString::fromLatin1(name), outputDir, viewModel)) {
                 qCritical().noquote() << "Could not render" << scene.name << name;
                 ++failures;
+            }
+        }
+        for (const Picture &picture : pictures()) {
+            if (!only.match(picture.name).hasMatch())
+                continue;
+            const QString file = QDir(outputDir).filePath(picture.name + '-'
+                                                          + QLatin1String(name) + ".png");
+            if (!picture.draw(palette).save(file)) {
+                qCritical().noquote() << "Could not render" << picture.name << name;
+                ++failures;
+            } else {
+                qInfo().noquote() << file;
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "link/QRCodeGenerator.h"
 #include "platform/AddressChangeMonitor.h"
 #include "views/ContentViewModel.h"
+#include "views/ImageProviders.h"
 
 #include <QMutex>
 #include <QPointer>
@@ -76,6 +77,10 @@ private slots:
     void nothingIsWorkedOutWhileNoPairingScreenShows();
     void addressChangesRefreshWithoutATimer();
     void modelGoneBeforeTheWorkEndsIsSafe();
+    void qrGridIsReadBack();
+    void qrFitsWholeModules_data();
+    void qrFitsWholeModules();
+    void otherPicturesAreLeftAlone();
 };
 
 void TestContentViewModel::firstRefreshPublishesAddressThenCode_data()
@@ -235,6 +240,93 @@ void TestContentViewModel::modelGoneBeforeTheWorkEndsIsSafe()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::processEvents();
     QCOMPARE(published, 0);
+}
+
+namespace {
+
+const QString qrHost = QStringLiteral("192.168.1.42");
+const QString qrId = QStringLiteral("9977CB7F-1EA4-472E-B7A5-7D06A9EECE51");
+
+QImage pairingCode(int side)
+{
+    return QRCodeGenerator::generateQRCode(qrHost, 9876, side, qrId, QStringLiteral("Desk"))
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+void TestContentViewModel::qrGridIsReadBack()
+{
+    // The model's 200-pixel picture: modules 4 or 5 pixels wide, unevenly.
+    const QImage code = pairingCode(200);
+    const QImage grid = QrImageProvider::modulesOf(code);
+    QVERIFY(!grid.isNull());
+    // One pixel per module is the generator's own grid.
+    QCOMPARE(grid.convertToFormat(QImage::Format_Grayscale8), pairingCode(grid.width()));
+    QCOMPARE((grid.width() - 8 - 17) % 4, 0);
+}
+
+void TestContentViewModel::qrFitsWholeModules_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("whiteAround");
+    // The pairing screen: 138 pixels inside a white card's 6-pixel margin.
+    QTest::newRow("pairing screen") << 138 << 6;
+    QTest::newRow("no white around") << 138 << 0;
+    QTest::newRow("large") << 300 << 0;
+    QTest::newRow("exactly the grid") << 0 << 0; // side: the grid's own width
+}
+
+void TestContentViewModel::qrFitsWholeModules()
+{
+    QFETCH(int, side);
+    QFETCH(int, whiteAround);
+    const QImage code = pairingCode(200);
+    const QImage grid = QrImageProvider::modulesOf(code);
+    if (side == 0)
+        side = grid.width();
+    const QImage fitted = QrImageProvider::fitModules(code, side, whiteAround)
+                              .convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(fitted.size(), QSize(side, side));
+
+    // The symbol is the grid at a whole number of pixels per module, as large as the quiet
+    // zone allows: four modules of white, the white around counting.
+    const int symbol = grid.width() - 8;
+    int scale = 0;
+    while (symbol * (scale + 1) + 2 * std::max(0, 4 * (scale + 1) - whiteAround) <= side)
+        ++scale;
+    QVERIFY(scale >= 1);
+    const QImage expected = grid.convertToFormat(QImage::Format_Grayscale8)
+                                .copy(4, 4, symbol, symbol)
+                                .scaled(symbol * scale, symbol * scale, Qt::IgnoreAspectRatio,
+                                        Qt::FastTransformation);
+    const int offset = (side - grid.width() * scale) / 2 + 4 * scale;
+    QCOMPARE(fitted.copy(offset, offset, symbol * scale, symbol * scale), expected);
+    // White all around it.
+    const int quiet = std::min(offset, side - offset - symbol * scale);
+    QVERIFY(quiet + whiteAround >= 4 * scale);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool inSymbol = x >= offset && x < offset + symbol * scale && y >= offset
+                                  && y < offset + symbol * scale;
+            if (!inSymbol && qGray(fitted.pixel(x, y)) != 255)
+                QFAIL(qPrintable(QStringLiteral("dark pixel at %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestContentViewModel::otherPicturesAreLeftAlone()
+{
+    // A picture that no grid scales up to, and a code too large for the side asked.
+    QImage noise(120, 120, QImage::Format_Grayscale8);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(0, 0, 0) + ((x * 7 + y * 13) % 5 == 0 ? 0xffffff : 0));
+    }
+    QVERIFY(QrImageProvider::modulesOf(noise).isNull());
+    QCOMPARE(QrImageProvider::fitModules(noise, 60), noise);
+    const QImage code = pairingCode(200);
+    QCOMPARE(QrImageProvider::fitModules(code, 20), code);
 }
 
 QTEST_GUILESS_MAIN(TestContentViewModel)

@@ -28,6 +28,15 @@ TestCase {
             width: 380
         }
     }
+    Component {
+        id: backdropComponent
+        // An opaque ground under the banner, so that a grab shows the tint as drawn.
+        Rectangle {
+            width: 380
+            height: 200
+            color: "white"
+        }
+    }
     QtObject {
         id: keeper
     }
@@ -54,6 +63,38 @@ TestCase {
         const found = findChild(banner, name)
         verify(found, name)
         return found.text
+    }
+
+    // Under the panel's rounded top the tint is one even layer from the top to the line at
+    // the bottom: a second layer that squares the lower corners would show as a band.
+    function test_roundedTintIsEven_data() {
+        return [
+            { tag: "ringing", state: "ringing" },
+            { tag: "offhook", state: "offhook" },
+            { tag: "missed", state: "missed" },
+        ]
+    }
+    function test_roundedTintIsEven(data) {
+        const backdrop = createTemporaryObject(backdropComponent, testCase)
+        const banner = bannerComponent.createObject(backdrop, {
+            store: fixture.store, actions: actions, topRadius: 12 })
+        fixture.setCall(data.state, "123", "Ada")
+        tryVerify(() => banner.height > 20)
+        const image = grabImage(backdrop)
+        // The tint at the top, in the padding above the content.
+        const first = image.pixel(banner.width / 2, 1)
+        // Down the right edge, past the rounded corner and right of the content, to the
+        // line in the last pixel row.
+        const x = banner.width - 3
+        const bottom = banner.height - 2
+        for (let y = 12; y <= bottom; ++y)
+            verify(Qt.colorEqual(image.pixel(x, y), first),
+                   "row " + y + ": " + image.pixel(x, y) + " against " + first)
+        // Square lower corners, of the same tint.
+        verify(Qt.colorEqual(image.pixel(1, bottom), first), "lower left corner")
+        // Round upper corners.
+        compare(Qt.colorEqual(image.pixel(0, 0), "white"), true)
+        banner.destroy()
     }
 
     function test_whichBanner_data() {

@@ -40,6 +40,13 @@ TestCase {
             height: 460
         }
     }
+    Component {
+        id: aboutComponent
+        AboutView {
+            width: 320
+            height: 340
+        }
+    }
     QtObject {
         id: keeper
     }
@@ -143,6 +150,55 @@ TestCase {
         compare(item(view, "closeButton").Accessible.name, "Close window")
         compare(findChild(view, "detachButton"), null)
         compare(findChild(view, "quitButton"), null)
+    }
+
+    // Headers and cards of the list on one grid, in both windows: the screenshots title,
+    // the pinned group's name and an app group's name start on one line, and screenshot
+    // rows share the notification cards' left edge.
+    function test_listGrid_data() {
+        return [
+            { tag: "panel", floating: false },
+            { tag: "floating window", floating: true },
+        ]
+    }
+    function test_listGrid(data) {
+        const view = data.floating ? makeFloating()
+                                   : createTemporaryObject(panelComponent, testCase, {
+                                       store: fixture.store, viewModel: testViewModel,
+                                       actions: actions })
+        fixture.setConnected(true)
+        fixture.post({ id: "p", appName: "Mail", appPackage: "com.mail", title: "Pinned" })
+        fixture.post({ id: "c", appName: "Chat", appPackage: "com.chat", title: "Hi" })
+        fixture.togglePin("p")
+        fixture.addScreenshot("Screenshot_1.png", 30)
+        const x = (name) => {
+            tryVerify(() => findChild(view, name) !== null, 5000, name)
+            return findChild(view, name).mapToItem(view, 0, 0).x
+        }
+        const group = (key) => {
+            tryVerify(() => findChild(view, "group:" + key) !== null, 5000, key)
+            return findChild(view, "group:" + key)
+        }
+        const nameX = (key) => findChild(group(key), "groupName").mapToItem(view, 0, 0).x
+        const titleX = x("screenshotsTitle")
+        compare(nameX("__pinned__"), titleX)
+        compare(nameX("com.chat"), titleX)
+        compare(x("screenshotRow"), x("row:c"))
+        compare(x("row:p"), x("row:c"))
+    }
+
+    // The dark style darkens the views of its own window only: an About window open beside
+    // it keeps the desktop's palette.
+    function test_aboutKeepsItsPaletteBesideTheDarkStyle() {
+        makeFloating()
+        settings.style = Theme.styleDark
+        verify(Theme.darkStyleShown)
+        const about = createTemporaryObject(aboutComponent, testCase, {
+            actions: actions, version: "1", build: "2" })
+        const background = item(about, "aboutBackground")
+        compare(background.color, about.palette.window)
+        verify(!Qt.colorEqual(background.color, Theme.window))
+        verify(!Qt.colorEqual(item(about, "versionLine").color, Theme.secondary))
     }
 
     function test_searchPlaceholder() {

@@ -257,6 +257,37 @@ TestCase {
         tryCompare(panel, "showFilterSettings", false)
     }
 
+    // The popover is tied to its button: its arrow points at the button's centre, its body
+    // stays inside the window and clear of the footer.
+    function test_filterPopoverPointsAtItsButton() {
+        const panel = makePanel()
+        fixture.setConnected(true)
+        post("n1", "Mail")
+        const button = item(panel, "filterButton")
+        mouseClick(button)
+        const arrow = item(panel, "popoverArrow")
+        const surface = item(panel, "popoverSurface")
+        tryVerify(() => surface.width > 0 && surface.height > 0)
+        const buttonCentre = button.mapToItem(panel, button.width / 2, 0)
+        const tip = arrow.mapToItem(panel, arrow.width / 2, arrow.height)
+        verify(Math.abs(tip.x - buttonCentre.x) <= 1, tip.x + " vs " + buttonCentre.x)
+        verify(tip.y <= buttonCentre.y)
+        const body = surface.mapToItem(panel, 0, 0)
+        verify(body.x >= 0 && body.x + surface.width <= panel.width)
+        verify(body.y + surface.height < item(panel, "footer").mapToItem(panel, 0, 0).y)
+    }
+
+    // A right-to-left app name stays at the leading edge, beside the app's mark, not pushed
+    // against the count.
+    function test_rightToLeftGroupNameKeepsTheLeadingEdge() {
+        const panel = makePanel()
+        fixture.setConnected(true)
+        fixture.post({ id: "r1", appName: "برنامه", appPackage: "com.rtl", title: "سلام" })
+        const name = item(item(panel, "group:com.rtl"), "groupName")
+        compare(name.effectiveHorizontalAlignment, Text.AlignLeft)
+        verify(name.contentWidth < name.width / 2)
+    }
+
     function test_groupsAndTheirButtons() {
         const panel = makePanel()
         fixture.setConnected(true)

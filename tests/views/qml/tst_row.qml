@@ -182,11 +182,55 @@ TestCase {
     function test_actionBar(data) {
         const row = makeRow({ replyActions: data.replies, hasUrl: data.hasUrl })
         const bar = item(row, "actionBar")
-        compare(bar.visible, false)
+        compare(bar.opacity, 0)
         hover(row)
         compare(row.actionBarShown, data.shown)
-        tryCompare(bar, "visible", data.shown)
+        tryCompare(bar, "opacity", data.shown ? 1 : 0)
         compare(item(row, "openButton").visible, data.hasUrl)
+    }
+
+    // The list must not move under the pointer: hovering shows controls, never adds lines.
+    function test_heightStaysUnderThePointer_data() {
+        const reply = [{ actionId: "r", label: "Reply" }]
+        return [
+            { tag: "plain", props: {} },
+            { tag: "reply action", props: { replyActions: reply } },
+            { tag: "link", props: { hasUrl: true, openableUrl: "https://example.com" } },
+            { tag: "pinned", props: { isPinned: true } },
+            { tag: "pinned with a reply action", props: { isPinned: true, replyActions: reply } },
+        ]
+    }
+    function test_heightStaysUnderThePointer(data) {
+        const row = makeRow(data.props)
+        const before = row.height
+        hover(row)
+        const controls = item(row, "hoverControls")
+        tryCompare(controls, "opacity", 1)
+        compare(row.height, before)
+        // Laid over the top line, clear of the title.
+        verify(controls.mapToItem(row, 0, controls.height).y
+               <= item(row, "titleLabel").mapToItem(row, 0, 0).y + 2)
+        mouseMove(testCase, testCase.width - 2, testCase.height - 2)
+        tryCompare(row, "hovered", false)
+        tryCompare(controls, "opacity", 0)
+        compare(row.height, before)
+    }
+
+    // Names and texts keep the layout's leading edge whatever their script: left here, right
+    // when the layout is mirrored.
+    function test_labelsKeepTheLeadingEdge_data() {
+        return [
+            { tag: "left to right", mirrored: false, edge: Text.AlignLeft },
+            { tag: "mirrored", mirrored: true, edge: Text.AlignRight },
+        ]
+    }
+    function test_labelsKeepTheLeadingEdge(data) {
+        const row = makeRow({ appName: "برنامه", title: "سلام دنیا", body: "Latin text",
+                              avatarLetter: "ب" })
+        row.LayoutMirroring.enabled = data.mirrored
+        row.LayoutMirroring.childrenInherit = true
+        for (const name of ["appNameLabel", "titleLabel", "bodyLabel"])
+            compare(item(row, name).effectiveHorizontalAlignment, data.edge, name)
     }
 
     function test_clickOpensOnlyAnAddressThatParses_data() {
