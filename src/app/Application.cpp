@@ -13,6 +13,7 @@
 #include "platform/DBusSystemNotifier.h"
 #include "platform/IdleMemoryTrim.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
 #include "platform/SystemTrayStatusItem.h"
@@ -171,7 +172,11 @@ int runApplication(int argc, char *argv[])
     // After a burst of phone messages the memory it took goes back to the system. Only the
     // phone's messages count as work: the pairing screen's model refreshes every few seconds
     // for as long as Pelorn runs, and counting that would keep the trim from ever running.
-    const IdleMemoryTrim memoryTrim(&MessageDispatcher::messagesQueued);
+    IdleMemoryTrim memoryTrim(&MessageDispatcher::messagesQueued);
+    // Phone messages reach the main thread as posted blocks: they wake the trim's timer,
+    // which otherwise sleeps while Pelorn idles.
+    setMainThreadWorkHook([&memoryTrim] { memoryTrim.wake(); });
+    const auto noWorkHook = qScopeGuard([] { setMainThreadWorkHook({}); });
     delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {

@@ -29,7 +29,15 @@ void IdleMemoryTrim::check()
     if (m_worked) {
         m_worked = false;
         m_trim();
+        return;
     }
+    m_timer.stop();
+}
+
+void IdleMemoryTrim::wake()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void IdleMemoryTrim::limitRetainedMemory()

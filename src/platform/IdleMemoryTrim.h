@@ -31,8 +31,12 @@ public:
                             Trim trim = MemoryTrim::releaseIdleMemory,
                             QObject *parent = nullptr);
 
-    // What the timer runs each quiet time; tests call it themselves.
+    // What the timer runs each quiet time; tests call it themselves. Once nothing is left to
+    // give back and no work came in, the timer stops: an idle Pelorn is not woken for this.
     void check();
+    // Work may have come in: the timer runs again (main thread; cheap when it runs already).
+    void wake();
+    bool isWatching() const { return m_timer.isActive(); }
 
     // Once, first thing in the process, before any thread starts (glibc): large buffers (a
     // screenshot and its text) are mapped and unmapped on their own rather than left in the

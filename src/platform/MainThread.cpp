@@ -109,6 +109,12 @@ void dispose(Posted &posted)
     posted.origin.reset();
 }
 
+std::function<void()> &workHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void drain()
 {
     MainThreadQueue &q = queue();
@@ -125,9 +131,16 @@ void drain()
         q.backlog.fetch_sub(1, std::memory_order_relaxed);
         ++q.blocksRun;
     }
+    if (const std::function<void()> &hook = workHook())
+        hook();
 }
 
 } // namespace
+
+void setMainThreadWorkHook(std::function<void()> hook)
+{
+    workHook() = std::move(hook);
+}
 
 void onMainThread(std::function<void()> block)
 {

@@ -28,6 +28,10 @@ std::size_t mainThreadBacklog();
 // thread.
 std::uint64_t mainThreadBlocksRun();
 
+// Runs `hook` on the main thread after each run of posted blocks: whoever sleeps while
+// nothing comes in learns that something did. One hook; an empty one removes it. Main thread.
+void setMainThreadWorkHook(std::function<void()> hook);
+
 // Runs `job` later on each thread that has posted here from its event loop and still runs
 // it; never waits for them.
 void onEachPostingThread(std::function<void()> job);

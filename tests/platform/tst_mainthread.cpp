@@ -70,6 +70,7 @@ class MainThreadTest : public QObject
 private slots:
     void backlogCountsWhatHasNotRun();
     void trimsOnceAfterEachBurst();
+    void idleTrimSleepsUntilWorkComes();
     void blocksAreDestroyedWhereTheyWerePosted_data();
     void blocksAreDestroyedWhereTheyWerePosted();
     void jobsReachEachThreadThatPosts();
@@ -137,6 +138,33 @@ void MainThreadTest::trimsOnceAfterEachBurst()
     trim.check();
     trim.check();
     QCOMPARE(trims, 2);
+}
+
+void MainThreadTest::idleTrimSleepsUntilWorkComes()
+{
+    std::uint64_t work = 0;
+    int trims = 0;
+    IdleMemoryTrim trim([&work] { return work; }, std::chrono::hours(1), [&trims] { ++trims; });
+    QVERIFY(trim.isWatching());
+    // Nothing came in: nothing more to watch for.
+    trim.check();
+    QVERIFY(!trim.isWatching());
+
+    // Work posted to the main thread wakes it.
+    setMainThreadWorkHook([&trim] { trim.wake(); });
+    bool ran = false;
+    onMainThread([&ran] { ran = true; });
+    QTRY_VERIFY(ran);
+    QVERIFY(trim.isWatching());
+    ++work;
+    trim.check();
+    QVERIFY(trim.isWatching());
+    trim.check();
+    QCOMPARE(trims, 1);
+    QVERIFY(trim.isWatching());
+    trim.check();
+    QVERIFY(!trim.isWatching());
+    setMainThreadWorkHook({});
 }
 
 void MainThreadTest::blocksAreDestroyedWhereTheyWerePosted_data()
