@@ -117,6 +117,7 @@ private slots:
     void existingFolderKeepsItsMode();
     void fileNames_data();
     void fileNames();
+    void anyNameKeepsTheRules();
     void namesNeverLeaveTheFolder_data();
     void namesNeverLeaveTheFolder();
     void unusableNamesAreRejected_data();
@@ -281,6 +282,60 @@ void TestScreenshots::fileNames()
     QVERIFY(name);
     QCOMPARE(*name, saved);
     QVERIFY(name->toUtf8().size() <= ScreenshotSaver::maxNameBytes);
+}
+
+void TestScreenshots::anyNameKeepsTheRules()
+{
+    // Names built from the characters that matter most, in any order and length.
+    const QList<char32_t> pieces = {
+        'a', 'Z', '0', ' ', '.', '-', '_', '/', '\\', '\n', '\t', 0x1b, 0x7f, 0x85, 0x9b,
+        0xad, 0x200b, 0x200d, 0x200e, 0x202a, 0x202e, 0x2066, 0x2069, 0x2028, 0x2029, 0xfeff,
+        0xfffe, 0xd800, 0xdc00, 0x753b, 0x1f600, 0x10fffe, 0xe000,
+    };
+    const QStringList suffixes = {"", ".png", ".PNG", ".jpg", ".jpeg", ".exe", ".", ".png.",
+                                  "..", "."};
+    const QList<QByteArray> formats = {"png", "jpeg", "gif", "bmp", "webp"};
+    QRandomGenerator random(9);
+    for (int round = 0; round < 5000; ++round) {
+        QString received;
+        const int length = int(random.bounded(round % 10 == 0 ? 400 : 12));
+        for (int i = 0; i < length; ++i) {
+            const char32_t piece = pieces.at(int(random.bounded(pieces.size())));
+            if (piece >= 0xd800 && piece <= 0xdfff)
+                received.append(QChar(char16_t(piece))); // a lone half of a pair
+            else
+                received.append(QString::fromUcs4(&piece, 1));
+        }
+        received += suffixes.at(int(random.bounded(suffixes.size())));
+        const QByteArray format = formats.at(int(random.bounded(formats.size())));
+
+        const std::optional<QString> name = ScreenshotSaver::fileNameFor(received, format);
+        if (!name)
+            continue;
+        const QByteArray context = "received " + received.toUtf8().toPercentEncoding() + " as "
+                                   + format + ": " + name->toUtf8().toPercentEncoding();
+        QVERIFY2(!name->isEmpty() && name->toUtf8().size() <= ScreenshotSaver::maxNameBytes,
+                 context.constData());
+        QVERIFY2(!name->startsWith('.') && !name->startsWith('-') && !name->front().isSpace(),
+                 context.constData());
+        QVERIFY2(!name->contains('/') && !name->contains('\\'), context.constData());
+        const QList<uint> codes = name->toUcs4();
+        for (const uint code : codes) {
+            const QChar::Category category = QChar::category(char32_t(code));
+            QVERIFY2(category != QChar::Other_Control && category != QChar::Other_Format
+                         && category != QChar::Other_Surrogate
+                         && category != QChar::Separator_Line
+                         && category != QChar::Separator_Paragraph
+                         && !QChar::isNonCharacter(char32_t(code)),
+                     context.constData());
+        }
+        const QString extension = name->section('.', -1).toLower();
+        QVERIFY2(format == "jpeg" ? (extension == "jpg" || extension == "jpeg")
+                                  : extension == QString::fromLatin1(format),
+                 context.constData());
+        // A saved name stays as it is when it is sent again.
+        QCOMPARE(ScreenshotSaver::fileNameFor(*name, format), name);
+    }
 }
 
 void TestScreenshots::namesNeverLeaveTheFolder_data()
