@@ -9,7 +9,8 @@
 # screenshot arrives and is saved (the kernel's high-water mark, reset just before sending).
 set -euo pipefail
 build=$(realpath "${1:-build/bench}")
-mib=${2:-24}
+# Pelorn saves screenshots of up to 16 MiB.
+mib=${2:-12}
 pelorn=$(realpath "${3:-$build/src/pelorn}")
 phone=$build/tools/pelorn-phone
 # A sanitized build keeps freed memory aside for a while; measure what is really in use.
@@ -38,10 +39,11 @@ export QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled:
 export DBUS_SYSTEM_BUS_ADDRESS=disabled:
 unset DISPLAY WAYLAND_DISPLAY
 
-# A PNG of random RGB pixels, stored without compression, of about the size asked for.
-python3 - "$work/shot.png" "$mib" <<'EOF'
+# A PNG of random RGB pixels, stored without compression, of about the size asked for, and a
+# tiny one.
+python3 - "$work/shot.png" "$mib" "$work/tiny.png" <<'EOF'
 import os, struct, sys, zlib
-path, mib = sys.argv[1], float(sys.argv[2])
+path, mib, tiny = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 side = int((mib * 1024 * 1024 / 3) ** 0.5)
 row = side * 3
 raw = b"".join(b"\0" + os.urandom(row) for _ in range(side))
@@ -50,6 +52,9 @@ def chunk(kind, data):
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
 png += chunk(b"IDAT", zlib.compress(raw, 0)) + chunk(b"IEND", b"")
 open(path, "wb").write(png)
+small = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 2, 0, 0, 0))
+small += chunk(b"IDAT", zlib.compress(b"\0\0\0\0")) + chunk(b"IEND", b"")
+open(tiny, "wb").write(small)
 EOF
 
 field() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
@@ -98,7 +103,6 @@ measure() {
     }'
 }
 
-printf '\x89PNG' > "$work/tiny.png"
 # Qt splits a message into frames of 512 KiB unless told otherwise; a phone may send it whole.
 measure "512 KiB frames" 524288
 measure "one frame" 0

@@ -359,7 +359,10 @@ void AppDelegate::didRemoveNotification(const QString &id)
 
 void AppDelegate::didReceiveScreenshot(const QByteArray &imageData, const QString &fileName)
 {
-    ScreenshotSaver::save(imageData, fileName, m_store.get());
+    // Made on first use: it keeps count of what it wrote in the last hour.
+    if (!m_screenshots)
+        m_screenshots = std::make_unique<ScreenshotSaver>();
+    m_screenshots->save(imageData, fileName, m_store.get());
 }
 
 void AppDelegate::showWelcomeIfFirstLaunch()

@@ -25,6 +25,7 @@
 class ControlService;
 class NotificationPopups;
 class PeerRequestPopups;
+class ScreenshotSaver;
 class NotificationStore;
 class PeerApprovals;
 class Preferences;
@@ -223,6 +224,8 @@ private:
     std::unique_ptr<NotificationPopups> m_popups;
     // The question to the user when a device on the network asks to connect.
     std::unique_ptr<PeerRequestPopups> m_peerRequestPopups;
+    // Writes the phone's screenshots, within its hourly cap.
+    std::unique_ptr<ScreenshotSaver> m_screenshots;
 
     // Declared last: it calls into everything above and goes first.
     std::unique_ptr<ControlService> m_control;

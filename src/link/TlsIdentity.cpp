@@ -10,7 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,21 +141,73 @@ std::optional<TLSIdentity> importBundle(const TLSIdentitySettings &settings, con
     return identity;
 }
 
-// Moves a bundle that cannot be used out of the way, replacing an older copy.
+enum class Entry { absent, file, link, other };
+
+// What is at `path`, without following a symbolic link there.
+Entry entryAt(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? Entry::absent : Entry::other;
+    if (S_ISLNK(info.st_mode))
+        return Entry::link;
+    return S_ISREG(info.st_mode) ? Entry::file : Entry::other;
+}
+
+// Removes the entry itself: a symbolic link goes, never what it points to.
+bool unlinkEntry(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+// Renames without ever replacing what is at `to`.
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                    RENAME_NOREPLACE)
+        == 0) {
+        return true;
+    }
+    // File systems without the flag: the target was found absent just before.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return entryAt(to) == Entry::absent && ::rename(source.constData(), target.constData()) == 0;
+}
+
+// Moves a bundle that cannot be used out of the way, as "local-tls.p12.bak", replacing an
+// older copy. Only a plain file or a symbolic link at the backup's name is replaced (the link
+// itself, never where it leads); anything else there stays as it is and the bundle is kept
+// under the next free name, "local-tls.p12.bak.1" and so on. When it cannot be kept at all it
+// is removed: a bundle that does not open is worth less than the encrypted link.
 bool setAside(const QString &p12)
 {
-    const QString backup = p12 + QStringLiteral(".bak");
-    if (QFileInfo(backup).isDir())
-        QDir(backup).removeRecursively();
-    else
-        QFile::remove(backup);
-    if (!QDir().rename(p12, backup)) {
-        Log::write(QStringLiteral("Could not move the unusable TLS identity aside to ") + backup);
-        return false;
+    const QString base = p12 + QStringLiteral(".bak");
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString backup =
+            attempt == 0 ? base : base + QLatin1Char('.') + QString::number(attempt);
+        const Entry existing = entryAt(backup);
+        if (existing == Entry::other)
+            continue;
+        if (existing != Entry::absent && !unlinkEntry(backup))
+            continue;
+        if (renameNoReplace(p12, backup)) {
+            Log::write(QStringLiteral("The TLS identity could not be opened; kept it as ")
+                       + backup + QStringLiteral(" and making a new one"));
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
     }
-    Log::write(QStringLiteral("The TLS identity could not be opened; kept it as ") + backup
-               + QStringLiteral(" and making a new one"));
-    return true;
+    const Entry bundle = entryAt(p12);
+    if ((bundle == Entry::file || bundle == Entry::link) && unlinkEntry(p12)) {
+        Log::write(QStringLiteral("The TLS identity could not be opened nor kept aside; removed "
+                                  "it and making a new one"));
+        return true;
+    }
+    Log::write(QStringLiteral("Could not move the unusable TLS identity aside to ") + base);
+    return false;
 }
 
 } // namespace
@@ -162,8 +219,12 @@ std::optional<TLSIdentity> loadOrCreateTLSIdentity(const TLSIdentitySettings &se
     QFile::setPermissions(folder, ownerOnlyFolder);
     const QString p12 = folder + QStringLiteral("/local-tls.p12");
 
-    if (!QFileInfo::exists(p12))
+    if (!QFileInfo::exists(p12)) {
+        // A link that leads nowhere would have openssl write the new bundle where it leads.
+        if (entryAt(p12) == Entry::link)
+            unlinkEntry(p12);
         return generateBundle(settings, p12) ? importBundle(settings, p12) : std::nullopt;
+    }
 
     if (std::optional<TLSIdentity> identity = importBundle(settings, p12))
         return identity;

@@ -39,8 +39,10 @@ struct TLSIdentitySettings
 
 // Loads the identity from "local-tls.p12", making it with openssl first when the file is
 // missing. A bundle that exists but cannot be opened is kept as "local-tls.p12.bak" and made
-// afresh, once per call. Blocks while openssl runs. Every failure logs a line and yields
-// nothing.
+// afresh, once per call; symbolic links there are never followed, and when the backup's name
+// is taken by something that is not a plain file the bundle goes to the next free name
+// (".bak.1", …) or, failing that, is removed, so that a backup never stands in the way of a
+// new identity. Blocks while openssl runs. Every failure logs a line and yields nothing.
 std::optional<TLSIdentity> loadOrCreateTLSIdentity(
     const TLSIdentitySettings &settings = TLSIdentitySettings());
 

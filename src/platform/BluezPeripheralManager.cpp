@@ -1,6 +1,7 @@
 #include "BluezPeripheralManager.h"
 
 #include "BluezTypes.h"
+#include "Log.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -100,7 +101,7 @@ void BluezPeripheralManager::refresh()
                 m_applicationRegistered = false;
                 m_advertisementRegistered = false;
                 m_subscriptions.reset();
-                m_subscriptions.setAnonymousDevice(m_adapterPath);
+                m_devices.clear();
             }
             const bool powered =
                 it->value(Bluez::adapterInterface).value(QStringLiteral("Powered")).toBool();
@@ -112,13 +113,12 @@ void BluezPeripheralManager::refresh()
                     || !device->contains(Bluez::deviceInterface)) {
                     continue;
                 }
-                if (device->value(Bluez::deviceInterface)
-                        .value(QStringLiteral("Connected"))
-                        .toBool()) {
+                const QVariantMap properties = device->value(Bluez::deviceInterface);
+                deviceChanged(device.key().path(), properties);
+                if (properties.value(QStringLiteral("Connected")).toBool())
                     m_subscriptions.deviceConnected(device.key().path());
-                } else {
+                else
                     m_subscriptions.deviceDisconnected(device.key().path());
-                }
             }
             return;
         }
@@ -144,7 +144,21 @@ void BluezPeripheralManager::adapterGone()
     m_advertisementRegistered = false;
     m_application->forgetSubscriptions();
     m_subscriptions.reset();
+    m_devices.clear();
     m_pendingWrites.clear();
+}
+
+void BluezPeripheralManager::deviceChanged(const QString &path, const QVariantMap &changed)
+{
+    static const QStringList bondProperties = {QStringLiteral("Paired"),
+                                               QStringLiteral("Trusted"),
+                                               QStringLiteral("Bonded")};
+    QVariantMap &known = m_devices[path];
+    for (const QString &name : bondProperties) {
+        if (changed.contains(name))
+            known.insert(name, changed.value(name));
+    }
+    m_subscriptions.setBonded(path, BluezSubscriptions::countsAsBonded(known));
 }
 
 void BluezPeripheralManager::setState(PeripheralManagerState state)
@@ -168,8 +182,11 @@ void BluezPeripheralManager::onPropertiesChanged(const QDBusMessage &message)
             m_subscriptions.forgetSubscriptions();
         setState(powered ? PeripheralManagerState::poweredOn
                          : PeripheralManagerState::poweredOff);
-    } else if (interface == Bluez::deviceInterface && isOurDevice(message.path())
-               && changed.contains(QStringLiteral("Connected"))) {
+    } else if (interface == Bluez::deviceInterface && isOurDevice(message.path())) {
+        // Bonding first: a device that pairs and connects at once counts at once.
+        deviceChanged(message.path(), changed);
+        if (!changed.contains(QStringLiteral("Connected")))
+            return;
         // BlueZ keeps a bonded device's subscription when it leaves and calls no StopNotify:
         // this is the only word that the phone has gone.
         if (changed.value(QStringLiteral("Connected")).toBool())
@@ -185,11 +202,11 @@ void BluezPeripheralManager::onInterfacesAdded(const QDBusMessage &message)
     const auto interfaces = qdbus_cast<BluezInterfaceMap>(message.arguments().value(1));
     if (m_adapterPath.isEmpty() && interfaces.contains(Bluez::adapterInterface)) {
         refresh();
-    } else if (isOurDevice(path) && interfaces.contains(Bluez::deviceInterface)
-               && interfaces.value(Bluez::deviceInterface)
-                      .value(QStringLiteral("Connected"))
-                      .toBool()) {
-        m_subscriptions.deviceConnected(path);
+    } else if (isOurDevice(path) && interfaces.contains(Bluez::deviceInterface)) {
+        const QVariantMap properties = interfaces.value(Bluez::deviceInterface);
+        deviceChanged(path, properties);
+        if (properties.value(QStringLiteral("Connected")).toBool())
+            m_subscriptions.deviceConnected(path);
     }
 }
 
@@ -204,6 +221,8 @@ void BluezPeripheralManager::onInterfacesRemoved(const QDBusMessage &message)
         refresh();
     } else if (isOurDevice(path) && interfaces.contains(Bluez::deviceInterface)) {
         m_subscriptions.deviceRemoved(path);
+        m_devices.remove(path);
+        m_refusedDevices.remove(path);
     }
 }
 
@@ -344,14 +363,28 @@ void BluezPeripheralManager::characteristicWritten(const QUuid &characteristic,
                                                    const QString &devicePath,
                                                    const QDBusMessage &call)
 {
+    // Only a device bonded with this computer speaks for the phone. BlueZ names the writer
+    // in the "device" option; a write that names none cannot be vouched for either.
+    if (!isOurDevice(devicePath) || !m_subscriptions.isBonded(devicePath)) {
+        if (call.isReplyRequired()) {
+            m_bus.send(call.createErrorReply(Bluez::notAuthorizedError,
+                                             QStringLiteral("Not paired with this computer")));
+        }
+        // Once per device and connection: a stranger must not fill the log either.
+        if (!m_refusedDevices.contains(devicePath)) {
+            m_refusedDevices.insert(devicePath);
+            Log::write(QStringLiteral("BLE: refused a write from a device that is not paired "
+                                      "with this computer: ")
+                       + Log::peerText(devicePath.isEmpty() ? QStringLiteral("(unnamed)")
+                                                            : devicePath));
+        }
+        return;
+    }
     const quint64 id = ++m_nextRequestId;
     m_pendingWrites.insert(id, call);
-    // Without a device option (old BlueZ), the write belongs to the anonymous subscriber.
-    const QString central = devicePath.isEmpty() ? m_adapterPath : devicePath;
-    if (isOurDevice(devicePath))
-        m_subscriptions.deviceUsedService(devicePath);
-    m_delegate.didReceiveWriteRequests({AttWriteRequest{id, centralFor(central), characteristic,
-                                                        value}});
+    m_subscriptions.deviceUsedService(devicePath);
+    m_delegate.didReceiveWriteRequests({AttWriteRequest{id, centralFor(devicePath),
+                                                        characteristic, value}});
 }
 
 void BluezPeripheralManager::characteristicRead(const QUuid &, const QString &devicePath)
@@ -377,6 +410,7 @@ void BluezPeripheralManager::unsubscribed(const QString &device, const QUuid &ch
 
 void BluezPeripheralManager::disconnected(const QString &device)
 {
+    m_refusedDevices.remove(device);
     m_delegate.centralDidDisconnect(centralFor(device));
 }
 

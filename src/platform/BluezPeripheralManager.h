@@ -29,11 +29,15 @@ class QDBusServiceWatcher;
 //   GetManagedObjects before it answers. Advertising: LEAdvertisingManager1.
 // - Writes: WriteValue; the writing central is its `device` option, named by a UUID derived
 //   from the device's object path. The answer is the method reply, NotSupported for 0x06.
+//   A write from a device that is not bonded (BluezSubscriptions::countsAsBonded(), read
+//   from Device1's Paired, Trusted and Bonded), or that names no device, is answered
+//   NotAuthorized and goes no further.
 // - Centrals: the devices of the adapter, named by UUIDs derived from their object paths,
 //   the same for writes, subscriptions and disconnects. Device1.Connected going false (or
 //   the device object going away) reports the central disconnected.
 // - Subscriptions: BlueZ calls StartNotify and StopNotify without saying who, and not at
-//   all when a bonded device leaves or comes back; BluezSubscriptions works out who counts.
+//   all when a bonded device leaves or comes back; BluezSubscriptions works out who counts,
+//   and only bonded devices do.
 // - Notifications: PropertiesChanged on the characteristic's Value. D-Bus queues them
 //   without a flow-control signal, so an update fails only when the message cannot be
 //   queued at all, and "ready to update" is never reported.
@@ -75,6 +79,8 @@ private:
     void unsubscribed(const QString &device, const QUuid &characteristic) override;
     void disconnected(const QString &device) override;
 
+    // Device1 properties of `path` changed (or were read): its bond is looked at again.
+    void deviceChanged(const QString &path, const QVariantMap &changed);
     void refresh();
     void onBluezVanished();
     void adapterGone();
@@ -106,5 +112,9 @@ private:
     bool m_advertisementRegistered = false;
     quint64 m_nextRequestId = 0;
     QHash<quint64, QDBusMessage> m_pendingWrites;
+    // The bond properties (Paired, Trusted, Bonded) known per device.
+    QHash<QString, QVariantMap> m_devices;
+    // Devices whose refused write was logged, until they disconnect.
+    QSet<QString> m_refusedDevices;
     BluezSubscriptions m_subscriptions{static_cast<BluezSubscriptions::Listener &>(*this)};
 };

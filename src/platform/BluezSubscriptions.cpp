@@ -18,9 +18,38 @@ BluezSubscriptions::BluezSubscriptions(Listener &listener)
     : m_listener(listener)
 {}
 
-void BluezSubscriptions::setAnonymousDevice(const QString &device)
+bool BluezSubscriptions::countsAsBonded(const QVariantMap &deviceProperties)
 {
-    m_anonymous = device;
+    const QVariant bonded = deviceProperties.value(QStringLiteral("Bonded"));
+    if (bonded.isValid())
+        return bonded.toBool();
+    return deviceProperties.value(QStringLiteral("Paired")).toBool()
+           && deviceProperties.value(QStringLiteral("Trusted")).toBool();
+}
+
+void BluezSubscriptions::setBonded(const QString &device, bool bonded)
+{
+    if (device.isEmpty() || bonded == m_bonded.contains(device))
+        return;
+    if (bonded) {
+        m_bonded.insert(device);
+    } else {
+        // Unpaired, or no longer trusted: whatever it was counted as ends now.
+        m_bonded.remove(device);
+        m_users.remove(device);
+        m_guessed.remove(device);
+    }
+    update();
+}
+
+QSet<QString> BluezSubscriptions::connectedBonded() const
+{
+    QSet<QString> devices;
+    for (const QString &device : m_connected) {
+        if (m_bonded.contains(device))
+            devices.insert(device);
+    }
+    return devices;
 }
 
 void BluezSubscriptions::deviceConnected(const QString &device)
@@ -45,17 +74,18 @@ void BluezSubscriptions::deviceRemoved(const QString &device)
 {
     deviceDisconnected(device);
     m_users.remove(device);
+    m_bonded.remove(device);
 }
 
 void BluezSubscriptions::deviceUsedService(const QString &device)
 {
-    if (device.isEmpty())
+    // A stranger reading the device id must not push the phone's stand-in aside.
+    if (device.isEmpty() || !m_bonded.contains(device))
         return;
     m_users.insert(device);
     m_connected.insert(device);
     // The subscriber has shown itself: the stand-ins step down.
     m_guessed.clear();
-    m_anonymousSubscribed = false;
     update();
 }
 
@@ -66,21 +96,18 @@ void BluezSubscriptions::notifyingChanged(const QUuid &characteristic, bool noti
             return;
         const bool first = m_notifying.isEmpty();
         m_notifying.insert(characteristic);
-        const bool userConnected = std::any_of(m_connected.cbegin(), m_connected.cend(),
+        const QSet<QString> candidates = connectedBonded();
+        const bool userConnected = std::any_of(candidates.cbegin(), candidates.cend(),
                                                [this](const QString &device) {
                                                    return m_users.contains(device);
                                                });
-        if (first && !userConnected) {
-            m_guessed = m_connected;
-            m_anonymousSubscribed = m_connected.isEmpty();
-        }
+        if (first && !userConnected)
+            m_guessed = candidates;
     } else {
         if (!m_notifying.remove(characteristic))
             return;
-        if (m_notifying.isEmpty()) {
+        if (m_notifying.isEmpty())
             m_guessed.clear();
-            m_anonymousSubscribed = false;
-        }
     }
     update();
 }
@@ -89,14 +116,15 @@ void BluezSubscriptions::forgetSubscriptions()
 {
     m_notifying.clear();
     m_guessed.clear();
-    m_anonymousSubscribed = false;
     m_reported.clear();
 }
 
 void BluezSubscriptions::reset()
 {
-    // Which devices are ours is still true after BlueZ restarts; the rest is not.
+    // Which devices are ours is still true after BlueZ restarts; the rest is not. Bonds are
+    // read again with the devices.
     m_connected.clear();
+    m_bonded.clear();
     forgetSubscriptions();
 }
 
@@ -105,12 +133,10 @@ QSet<QString> BluezSubscriptions::subscribers() const
     QSet<QString> devices;
     if (m_notifying.isEmpty())
         return devices;
-    for (const QString &device : m_connected) {
+    for (const QString &device : connectedBonded()) {
         if (m_users.contains(device) || m_guessed.contains(device))
             devices.insert(device);
     }
-    if (m_anonymousSubscribed && !m_anonymous.isEmpty())
-        devices.insert(m_anonymous);
     return devices;
 }
 

@@ -30,6 +30,7 @@ inline const QString introspectableInterface =
 inline const QString notSupportedError = QStringLiteral("org.bluez.Error.NotSupported");
 inline const QString failedError = QStringLiteral("org.bluez.Error.Failed");
 inline const QString invalidOffsetError = QStringLiteral("org.bluez.Error.InvalidOffset");
+inline const QString notAuthorizedError = QStringLiteral("org.bluez.Error.NotAuthorized");
 inline const QString accessDeniedError = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
 
 // Makes the tree shapes known to QtDBus; safe to call from any thread, any number of times.

@@ -2,10 +2,18 @@
 
 #include "Log.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QVariantMap>
 
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,13 +66,43 @@ QVariant plainValue(const QVariant &value)
 SettingsPreferences::SettingsPreferences()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, "Pelorn", "Pelorn")
 {
+    keepPrivate(false);
     rewriteVariantForm();
 }
 
 SettingsPreferences::SettingsPreferences(const QString &fileName)
     : m_settings(fileName, QSettings::IniFormat)
 {
+    keepPrivate(false);
     rewriteVariantForm();
+}
+
+void SettingsPreferences::keepPrivate(bool createIfMissing)
+{
+    if (m_private)
+        return;
+    const QString fileName = m_settings.fileName();
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat info = {};
+    if (::stat(path.constData(), &info) == 0) {
+        // Written by hand, or by an earlier version: readable by others until now.
+        if ((info.st_mode & 0077) != 0 && ::chmod(path.constData(), 0600) != 0) {
+            Log::write(QStringLiteral("Could not make the settings file private: ") + fileName);
+            return;
+        }
+        m_private = true;
+        return;
+    }
+    if (errno != ENOENT || !createIfMissing)
+        return;
+    // Made empty and private before the first write: the settings are written to a new file
+    // that is renamed over this one and takes over its permissions.
+    QDir().mkpath(QFileInfo(fileName).path());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        m_private = true;
+    }
 }
 
 void SettingsPreferences::rewriteVariantForm()
@@ -78,6 +116,7 @@ void SettingsPreferences::rewriteVariantForm()
     }
     if (rewritten == 0)
         return;
+    keepPrivate();
     m_settings.sync();
     if (m_settings.status() == QSettings::NoError) {
         Log::write(QStringLiteral("Settings rewritten as plain text: ") + m_settings.fileName());
@@ -156,12 +195,14 @@ void SettingsPreferences::setData(const QString &key, const QByteArray &value)
 
 void SettingsPreferences::write(const QString &key, const QVariant &value)
 {
+    keepPrivate();
     m_settings.setValue(key, value);
     m_settings.sync();
 }
 
 void SettingsPreferences::remove(const QString &key)
 {
+    keepPrivate();
     m_settings.remove(key);
     m_settings.sync();
 }

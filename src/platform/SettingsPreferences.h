@@ -13,6 +13,9 @@
 //
 // Files written by earlier versions held every value as a @Variant(…) blob; opening such a
 // file rewrites it once in the plain form, keeping every value.
+//
+// The file holds the approved phones' addresses: it is readable by its owner only (0600),
+// whatever the umask; a file found readable by others is made private when it is opened.
 class SettingsPreferences final : public Preferences
 {
 public:
@@ -36,7 +39,10 @@ public:
 
 private:
     void rewriteVariantForm();
+    // Makes the file owner-only; one that does not exist yet is created empty when asked.
+    void keepPrivate(bool createIfMissing = true);
     void write(const QString &key, const QVariant &value);
 
     mutable QSettings m_settings;
+    bool m_private = false;
 };

@@ -2,7 +2,8 @@
 """A stand-in for bluetoothd on a private system bus.
 
 It owns org.bluez and exposes one adapter (/org/bluez/hci0) with a GATT manager and an
-advertising manager, and two connected phones. Like bluetoothd it reads the application's
+advertising manager, two connected phones bonded with it (A and B) and a stranger in range
+that is not (C, connected only with --mode=stranger). Like bluetoothd it reads the application's
 objects with GetManagedObjects while RegisterApplication is still pending, and reads the
 advertisement's properties while RegisterAdvertisement is pending.
 
@@ -14,7 +15,13 @@ that a phone that disconnects in the middle of a frame does not spoil its next f
 prints "scenario-done" and takes commands on standard input: power-off, power-on, restart
 (leave the bus and come back), disconnect A|B and connect A|B (the phone's Connected
 property; like bluetoothd with a bonded phone, no StopNotify or StartNotify follows),
-ping A|B (prints "pong N" once the N-th pong has arrived), quit.
+ping A|B|C (prints "pong N" once the N-th pong has arrived), bond C (C pairs and bonds),
+quit.
+
+With --mode=stranger only C is connected. Once the application and the advertisement are
+registered, C enables notifications on RX, reads the device id (anyone may) and writes a
+"notification_posted" frame, which must be refused with NotAuthorized; it then prints
+"stranger-refused" and takes commands as above.
 
 Progress goes to standard output one line at a time; every failed check prints a line that
 starts with "FAIL" and makes the exit status 1.
@@ -49,6 +56,7 @@ ADVERTISEMENT = "org.bluez.LEAdvertisement1"
 ADAPTER_PATH = "/org/bluez/hci0"
 PHONE_A = ADAPTER_PATH + "/dev_AA_AA_AA_AA_AA_01"
 PHONE_B = ADAPTER_PATH + "/dev_BB_BB_BB_BB_BB_02"
+STRANGER = ADAPTER_PATH + "/dev_CC_CC_CC_CC_CC_03"
 
 failures = []
 
@@ -130,10 +138,11 @@ class PropertiesObject(dbus.service.Object):
 
 
 class Device(PropertiesObject):
-    def __init__(self, bus, path, address):
+    def __init__(self, bus, path, address, connected=True, bonded=True):
         super().__init__(bus, path, {
             DEVICE: {"Address": address, "Adapter": dbus.ObjectPath(ADAPTER_PATH),
-                     "Connected": True},
+                     "Connected": connected, "Paired": bonded, "Trusted": bonded,
+                     "Bonded": bonded},
         })
 
 
@@ -269,8 +278,11 @@ class FakeBluez:
         self.root = Root(bus, self)
         self.adapter = Adapter(bus, self, mode != "powered-off") if mode != "no-adapter" \
             else None
-        self.phones = [Device(bus, PHONE_A, "AA:AA:AA:AA:AA:01"),
-                       Device(bus, PHONE_B, "BB:BB:BB:BB:BB:02")] if self.adapter else []
+        stranger = mode == "stranger"
+        self.phones = [Device(bus, PHONE_A, "AA:AA:AA:AA:AA:01", connected=not stranger),
+                       Device(bus, PHONE_B, "BB:BB:BB:BB:BB:02", connected=not stranger),
+                       Device(bus, STRANGER, "CC:CC:CC:CC:CC:03", connected=stranger,
+                              bonded=False)] if self.adapter else []
         self.registrations = 0
         self.applications = set()    # (sender, path)
         self.advertisements = set()  # (sender, path)
@@ -324,9 +336,10 @@ class FakeBluez:
         return True
 
     def advertising_started(self):
-        if self.mode == "full" and not self.scenario_started and self.application:
+        if self.mode in ("full", "stranger") and not self.scenario_started \
+                and self.application:
             self.scenario_started = True
-            run(self.scenario())
+            run(self.scenario() if self.mode == "full" else self.stranger_scenario())
 
     def on_rx_changed(self, interface, changed, invalidated):
         if "Value" not in changed:
@@ -369,9 +382,7 @@ class FakeBluez:
 
     def scenario(self):
         characteristics = self.application["characteristics"]
-        self.rx_watch = self.bus.add_signal_receiver(
-            self.on_rx_changed, signal_name="PropertiesChanged", dbus_interface=PROPERTIES,
-            bus_name=self.application["sender"], path=self.application["rx_path"])
+        self.watch_rx()
         yield call(characteristics[RX_UUID].StartNotify)
         say("subscribed")
 
@@ -419,8 +430,42 @@ class FakeBluez:
         say("pong after reconnect")
         say("scenario-done")
 
+    def watch_rx(self):
+        self.rx_watch = self.bus.add_signal_receiver(
+            self.on_rx_changed, signal_name="PropertiesChanged", dbus_interface=PROPERTIES,
+            bus_name=self.application["sender"], path=self.application["rx_path"])
+
+    def stranger_scenario(self):
+        characteristics = self.application["characteristics"]
+        self.watch_rx()
+        # BlueZ lets anyone in range write the subscription descriptor.
+        yield call(characteristics[RX_UUID].StartNotify)
+        say("stranger-subscribed")
+        value = yield call(characteristics[DEVICE_ID_UUID].ReadValue,
+                           dbus.Dictionary({"device": dbus.ObjectPath(STRANGER)},
+                                           signature="sv"))
+        check(bytes(value) == self.device_id.encode(), "device id read by the stranger")
+        posted = frame(json.dumps({
+            "type": "notification_posted", "id": "from-stranger", "appName": "Bank",
+            "appPackage": "org.example.bank", "title": "Injected", "text": "not the phone",
+            "timestamp": 1700000000000,
+        }).encode())
+        refused = 0
+        for chunk in chunks(posted, 20):
+            try:
+                yield self.write(STRANGER, chunk)
+            except dbus.DBusException as e:
+                if check(e.get_dbus_name() == "org.bluez.Error.NotAuthorized",
+                         "a stranger's write answered %s" % e.get_dbus_name()):
+                    refused += 1
+        check(refused == len(chunks(posted, 20)), "a stranger's write was accepted")
+        # Writes without response get no answer either way.
+        for chunk in chunks(frame(b'{"type":"ping"}'), 5):
+            yield self.write(STRANGER, chunk, kind="command")
+        say("stranger-refused")
+
     def phone(self, letter):
-        return self.phones[{"A": 0, "B": 1}[letter]]
+        return self.phones[{"A": 0, "B": 1, "C": 2}[letter]]
 
     def ping(self, letter):
         wanted = len(self.pongs()) + 1
@@ -433,6 +478,10 @@ class FakeBluez:
         verb, _, argument = line.partition(" ")
         if verb in ("connect", "disconnect"):
             self.phone(argument).change(DEVICE, "Connected", verb == "connect")
+        elif verb == "bond":
+            device = self.phone(argument)
+            device.change(DEVICE, "Paired", True)
+            device.change(DEVICE, "Bonded", True)
         elif verb == "ping":
             run(self.ping(argument))
         elif line == "power-off":
@@ -456,7 +505,8 @@ def main():
     global loop
     parser = argparse.ArgumentParser()
     parser.add_argument("--mode", default="full",
-                        choices=["full", "quiet", "powered-off", "no-adapter", "denied"])
+                        choices=["full", "quiet", "powered-off", "no-adapter", "denied",
+                                 "stranger"])
     parser.add_argument("--device-id", default="")
     options = parser.parse_args()
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -107,11 +108,14 @@ struct Application
 
     QString deviceId() { return DeviceIdentifier::read(preferences); }
 
+    // How often the link asked to close idle WebSocket connections (the phone moving over).
+    std::shared_ptr<std::atomic<int>> staleClosings = std::make_shared<std::atomic<int>>(0);
+
     void start()
     {
         dispatcher->setStore(&store);
         ble = std::make_unique<BLEPeripheralServer>(preferences);
-        ble->startPeripheral(dispatcher);
+        ble->startPeripheral(dispatcher, [count = staleClosings](double) { ++*count; });
     }
 };
 
@@ -312,6 +316,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
         bluez.command(QStringLiteral("ping A"));
         QVERIFY(bluez.waitFor(QStringLiteral("pong 4")));
+
+        app.ble.reset();
+        int exitCode = -1;
+        QVERIFY(bluez.quit(&exitCode));
+        QCOMPARE(bluez.failures(), QStringList());
+        QCOMPARE(exitCode, 0);
+    }
+
+    // Any device in range may enable notifications and read the device id; only one bonded
+    // with this computer is the phone.
+    void aStrangerInRangeIsNotThePhone()
+    {
+        PrivateBus bus;
+        QVERIFY2(bus.start(), qPrintable(bus.error()));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+        Application app;
+        FakeBluez bluez;
+        QVERIFY(bluez.start(QStringLiteral("stranger"), app.deviceId()));
+        LogCapture log;
+        app.start();
+        QVERIFY2(bluez.waitFor(QStringLiteral("stranger-refused")),
+                 qPrintable(bluez.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(bluez.failures(), QStringList());
+
+        // Whatever the link made of the subscription was handed to this thread before the
+        // stranger's writes were answered.
+        QCoreApplication::processEvents();
+        QVERIFY(!app.store.bleConnected());
+        QCOMPARE(app.store.activeTransport(), PhoneTransport::none);
+        QCOMPARE(app.staleClosings->load(), 0);
+        QVERIFY(app.store.notifications().isEmpty());
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: central ")), QStringList());
+        // One line for all its writes.
+        QCOMPARE(log.linesStartingWith(QStringLiteral("BLE: refused a write")),
+                 QStringList{QStringLiteral("BLE: refused a write from a device that is not "
+                                            "paired with this computer: "
+                                            "/org/bluez/hci0/dev_CC_CC_CC_CC_CC_03")});
+
+        // Paired and bonded through the desktop's Bluetooth settings, it is the phone.
+        bluez.command(QStringLiteral("bond C"));
+        bluez.command(QStringLiteral("ping C"));
+        QVERIFY2(bluez.waitFor(QStringLiteral("pong 1")),
+                 qPrintable(bluez.lines().join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(app.store.bleConnected(), patience);
+        QCOMPARE(app.store.activeTransport(), PhoneTransport::bluetooth);
+        QTRY_COMPARE_WITH_TIMEOUT(app.staleClosings->load(), 1, patience);
+        // What it wrote before it was bonded never counted.
+        QVERIFY(app.store.notifications().isEmpty());
 
         app.ble.reset();
         int exitCode = -1;

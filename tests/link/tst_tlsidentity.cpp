@@ -1,3 +1,5 @@
+#include "ServerFixture.h"
+
 #include "fakes/LogCapture.h"
 #include "fakes/MemoryPreferences.h"
 #include "link/TlsIdentity.h"
@@ -5,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSslSocket>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -94,6 +97,9 @@ private slots:
     void failures_data();
     void failures();
     void interruptedGenerationIsRedone();
+    void plantedEntriesAreNeverFollowed_data();
+    void plantedEntriesAreNeverFollowed();
+    void serverKeepsTLSPastAPlantedBackupLink();
 };
 
 void TLSIdentityTest::firstRunMakesPrivateBundleThenReusesIt()
@@ -275,6 +281,133 @@ void TLSIdentityTest::interruptedGenerationIsRedone()
     QVERIFY(loadOrCreateTLSIdentity(settingsIn(folder, working.path)));
     QCOMPARE(working.calls().size(), 2);
     QCOMPARE(entries(folder), QStringList{"local-tls.p12"});
+}
+
+namespace {
+
+// A folder outside the identity's, holding one file that must survive.
+QString victimFolder(const QString &name)
+{
+    const QString victim = QDir::homePath() + "/victims/" + name;
+    QDir().mkpath(victim);
+    QFile keep(victim + "/keep.txt");
+    keep.open(QIODevice::WriteOnly);
+    keep.write("precious");
+    return victim;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TLSIdentityTest::plantedEntriesAreNeverFollowed_data()
+{
+    QTest::addColumn<QString>("planted");          // what is put where
+    QTest::addColumn<QByteArray>("existingBundle"); // empty: no bundle
+    QTest::addColumn<QString>("keptAs");            // where the old bundle ends up; "" removed
+    QTest::addColumn<QStringList>("expectedEntries");
+
+    const QByteArray damaged = "not a bundle";
+    QTest::newRow("backup is a link to a folder")
+        << "local-tls.p12.bak -> folder" << damaged << "local-tls.p12.bak"
+        << QStringList{"local-tls.p12", "local-tls.p12.bak"};
+    QTest::newRow("backup is a link to a file")
+        << "local-tls.p12.bak -> file" << damaged << "local-tls.p12.bak"
+        << QStringList{"local-tls.p12", "local-tls.p12.bak"};
+    QTest::newRow("backup is a folder")
+        << "local-tls.p12.bak = folder" << damaged << "local-tls.p12.bak.1"
+        << QStringList{"local-tls.p12", "local-tls.p12.bak", "local-tls.p12.bak.1"};
+    QTest::newRow("every backup name is a folder")
+        << "local-tls.p12.bak* = folder" << damaged << ""
+        << QStringList{"local-tls.p12", "local-tls.p12.bak", "local-tls.p12.bak.1",
+                       "local-tls.p12.bak.2", "local-tls.p12.bak.3", "local-tls.p12.bak.4",
+                       "local-tls.p12.bak.5", "local-tls.p12.bak.6", "local-tls.p12.bak.7",
+                       "local-tls.p12.bak.8", "local-tls.p12.bak.9"};
+    QTest::newRow("bundle is a link leading nowhere")
+        << "local-tls.p12 -> missing" << QByteArray() << "" << QStringList{"local-tls.p12"};
+}
+
+void TLSIdentityTest::plantedEntriesAreNeverFollowed()
+{
+    QFETCH(QString, planted);
+    QFETCH(QByteArray, existingBundle);
+    QFETCH(QString, keptAs);
+    QFETCH(QStringList, expectedEntries);
+
+    const QString tag = QTest::currentDataTag();
+    const QString folder = QDir::homePath() + "/planted/" + tag;
+    QDir().mkpath(folder);
+    const QString p12 = folder + "/local-tls.p12";
+    if (!existingBundle.isEmpty()) {
+        QFile file(p12);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(existingBundle);
+    }
+    const QString victim = victimFolder(tag);
+    if (planted == "local-tls.p12.bak -> folder") {
+        QVERIFY(QFile::link(victim, p12 + ".bak"));
+    } else if (planted == "local-tls.p12.bak -> file") {
+        QVERIFY(QFile::link(victim + "/keep.txt", p12 + ".bak"));
+    } else if (planted == "local-tls.p12.bak = folder") {
+        QVERIFY(QDir().mkpath(p12 + ".bak/inside"));
+    } else if (planted == "local-tls.p12.bak* = folder") {
+        QVERIFY(QDir().mkpath(p12 + ".bak/inside"));
+        for (int i = 1; i <= 9; ++i)
+            QVERIFY(QDir().mkpath(p12 + ".bak." + QString::number(i)));
+    } else if (planted == "local-tls.p12 -> missing") {
+        QVERIFY(QFile::link(victim + "/made-by-openssl.p12", p12));
+    }
+
+    QVERIFY(loadOrCreateTLSIdentity(settingsIn(folder, "/usr/bin/openssl")));
+
+    // Nothing outside the identity's folder was touched.
+    QCOMPARE(entries(victim), QStringList{"keep.txt"});
+    QCOMPARE(contents(victim + "/keep.txt"), QByteArray("precious"));
+    QCOMPARE(entries(folder), expectedEntries);
+    if (planted.endsWith("= folder"))
+        QVERIFY(QDir(p12 + ".bak/inside").exists());
+    if (!keptAs.isEmpty()) {
+        QVERIFY(!QFileInfo(folder + "/" + keptAs).isSymLink());
+        QCOMPARE(contents(folder + "/" + keptAs), existingBundle);
+    }
+    QVERIFY(!QFileInfo(p12).isSymLink());
+    QCOMPARE(mode(p12), 0600);
+    // The new bundle opens as it is.
+    LogCapture log;
+    QVERIFY(loadOrCreateTLSIdentity(settingsIn(folder, "/nonexistent/openssl")));
+    QVERIFY(log.lines().isEmpty());
+}
+
+void TLSIdentityTest::serverKeepsTLSPastAPlantedBackupLink()
+{
+    // A damaged bundle, and its backup's name a link to a folder of the user's.
+    const QString folder = QDir::homePath() + "/server-identity";
+    QDir().mkpath(folder);
+    {
+        QFile damaged(folder + "/local-tls.p12");
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a bundle");
+    }
+    const QString victim = victimFolder("server");
+    QVERIFY(QFile::link(victim, folder + "/local-tls.p12.bak"));
+
+    LogCapture log;
+    ServerFixture fixture(ServerFixture::Mode::tls);
+    fixture.server.setTLSIdentityFolder(folder);
+    QVERIFY(fixture.start());
+
+    QCOMPARE(entries(victim), QStringList{"keep.txt"});
+    QVERIFY(log.contains("TLS configured with self-signed certificate"));
+    QSslSocket client;
+    client.setPeerVerifyMode(QSslSocket::VerifyNone);
+    client.connectToHostEncrypted("127.0.0.1", fixture.server.listeningPort());
+    QVERIFY2(client.waitForEncrypted(30'000), qPrintable(client.errorString()));
+    QCOMPARE(client.peerCertificate().subjectInfo(QSslCertificate::CommonName),
+             QStringList{"Pelorn Local"});
 }
 
 QTEST_GUILESS_MAIN(TLSIdentityTest)

@@ -1,12 +1,24 @@
 #include "fakes/LogCapture.h"
 #include "platform/SettingsPreferences.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+int mode(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
 
 QString fixture(const QString &name)
 {
@@ -49,6 +61,8 @@ private slots:
     void handEditedValues();
     void variantFormIsRewrittenOnce();
     void defaultFileLivesUnderTheXdgConfigFolder();
+    void fileIsPrivate_data();
+    void fileIsPrivate();
 };
 
 void TestPreferences::valuesKeepTheirKindAcrossReopening()
@@ -182,6 +196,54 @@ void TestPreferences::defaultFileLivesUnderTheXdgConfigFolder()
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QVERIFY2(p.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")), qPrintable(p.fileName()));
     QCOMPARE(p.fileName(), config + "/Pelorn/Pelorn.ini");
+}
+
+void TestPreferences::fileIsPrivate_data()
+{
+    QTest::addColumn<int>("existingMode"); // -1: no file yet
+    QTest::addColumn<QByteArray>("existing");
+    QTest::newRow("new file") << -1 << QByteArray();
+    QTest::newRow("readable by everyone") << 0644 << QByteArray("[General]\nkept=yes\n");
+    QTest::newRow("writable by everyone") << 0666 << QByteArray("[General]\nkept=yes\n");
+    QTest::newRow("already private") << 0600 << QByteArray("[General]\nkept=yes\n");
+    QTest::newRow("old form, readable by the group")
+        << 0640 << contents(fixture("variant-form.ini"));
+}
+
+void TestPreferences::fileIsPrivate()
+{
+    QFETCH(int, existingMode);
+    QFETCH(QByteArray, existing);
+    // Whatever the umask lets through, the file holds the approved addresses.
+    const mode_t previousUmask = ::umask(0);
+    const auto restore = qScopeGuard([previousUmask] { ::umask(previousUmask); });
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Pelorn/Pelorn.ini");
+    if (existingMode >= 0) {
+        QVERIFY(QDir().mkpath(dir.filePath("Pelorn")));
+        QVERIFY(writeFile(file, existing));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(existingMode)) == 0);
+    }
+
+    {
+        SettingsPreferences p(file);
+        if (existingMode >= 0) {
+            // Made private on opening, before anything is written.
+            QCOMPARE(mode(file), 0600);
+            if (existing.contains("kept"))
+                QCOMPARE(p.text("kept"), QString("yes"));
+        } else {
+            QVERIFY(!QFile::exists(file));
+        }
+        p.setText("com.pelorn.approvedPeers", "192.168.1.20");
+        QCOMPARE(mode(file), 0600);
+        p.remove("com.pelorn.approvedPeers");
+        QCOMPARE(mode(file), 0600);
+    }
+    SettingsPreferences reopened(file);
+    reopened.setBoolean("b", true);
+    QCOMPARE(mode(file), 0600);
+    QCOMPARE(reopened.boolean("b"), true);
 }
 
 QTEST_GUILESS_MAIN(TestPreferences)

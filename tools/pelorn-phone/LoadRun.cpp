@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSslConfiguration>
 #include <QWebSocket>
+#include <QtEndian>
 
 #include <nlohmann/json.hpp>
 
@@ -38,18 +39,34 @@ QWebSocket *newSocket(QObject *parent)
     return socket;
 }
 
-// A screenshot-sized payload: about 300 kB of image bytes, base64 in the message.
+// A screenshot-sized payload: an uncompressed 24-bit BMP of 320×320 noisy pixels (about
+// 300 kB), base64 in the message. It is a real image, so the desktop saves it.
 QString screenshotMessage()
 {
-    QByteArray image(300 * 1024, '\0');
+    constexpr quint32 side = 320;
+    constexpr quint32 headerSize = 14 + 40;
+    constexpr quint32 pixelBytes = side * side * 3; // rows of 960 bytes need no padding
+    QByteArray image(headerSize + pixelBytes, '\0');
+    auto put32 = [&image](int at, quint32 value) { qToLittleEndian(value, image.data() + at); };
+    auto put16 = [&image](int at, quint16 value) { qToLittleEndian(value, image.data() + at); };
+    image[0] = 'B';
+    image[1] = 'M';
+    put32(2, headerSize + pixelBytes);
+    put32(10, headerSize);
+    put32(14, 40); // BITMAPINFOHEADER
+    put32(18, side);
+    put32(22, side);
+    put16(26, 1);  // planes
+    put16(28, 24); // bits per pixel
+    put32(34, pixelBytes);
     quint32 x = 2463534242u;
-    for (char &byte : image) {
+    for (qsizetype at = headerSize; at < image.size(); ++at) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        byte = char(x);
+        image[at] = char(x);
     }
-    return PhoneMessages::screenshot(image, QStringLiteral("load.png"));
+    return PhoneMessages::screenshot(image, QStringLiteral("load.bmp"));
 }
 
 } // namespace
