@@ -72,6 +72,7 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     if (!m_store)
         return;
     m_store->markAllRead();
+    windowShowsEverything();
     // A panel that is open already gives way to the new one.
     closePanel();
 
@@ -142,6 +143,7 @@ void AppDelegate::detachToFloatingWindow()
     closePanel();
     if (m_store)
         m_store->markAllRead();
+    windowShowsEverything();
     if (m_floatingWindow) {
         bringForward(m_floatingWindow);
         return;
