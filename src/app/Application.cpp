@@ -119,6 +119,8 @@ int runApplication(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("pelorn"));
     // Pelorn lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window (and the About view) shows Pelorn's icon.
+    QApplication::setWindowIcon(ShellWindows::appIcon());
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = platform == QLatin1String("offscreen")
@@ -160,8 +162,10 @@ int runApplication(int argc, char *argv[])
     });
     TerminationSignals signalWatcher;
     QObject::connect(&signalWatcher, &TerminationSignals::received, &app,
-                     [&terminationRequested, &closeDialogs] {
+                     [&terminationRequested, &closeDialogs, &delegate] {
                          terminationRequested = true;
+                         // A launch still under way starts nothing more.
+                         delegate.beginTermination();
                          closeDialogs.start();
                          QCoreApplication::quit();
                      });
@@ -171,9 +175,9 @@ int runApplication(int argc, char *argv[])
     // phone's messages count as work: the pairing screen's model refreshes every few seconds
     // for as long as Pelorn runs, and counting that would keep the trim from ever running.
     const IdleMemoryTrim memoryTrim(&MessageDispatcher::messagesQueued);
-    delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {
+        delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
         Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
                        .arg(QApplication::applicationVersion()));
         // What starting up needed and idling does not goes back to the system.
