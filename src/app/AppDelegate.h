@@ -193,6 +193,8 @@ private:
     // A Pelorn window shows the list and the call now: the popups of what it shows go, and
     // what arrives meanwhile counts as read.
     void windowShowsEverything();
+    // Logs and reports true when Pelorn runs without a display.
+    bool refuseWindowWhenHeadless() const;
     void followTheStore();
     void scheduleCallPopupUpdate();
 

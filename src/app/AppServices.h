@@ -33,4 +33,7 @@ struct AppServices
     std::function<std::unique_ptr<StatusItem>()> makeStatusItem;
     std::unique_ptr<LaunchAtLogin> launchAtLogin;
     std::unique_ptr<FileManager> fileManager;
+    // No display: Pelorn opens no windows (a window nobody sees would count as shown, and
+    // hold back every desktop notification).
+    bool headless = false;
 };

@@ -83,6 +83,7 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     services.launchAtLogin = std::make_unique<XdgAutostart>();
     services.fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    services.headless = headless;
     if (!headless) {
         services.makeStatusItem = []() -> std::unique_ptr<StatusItem> {
             if (!SystemTrayStatusItem::isAvailable()) {

@@ -97,10 +97,11 @@ struct FakeShell
     FakePhoneLinks *links = nullptr;
     std::unique_ptr<AppDelegate> app;
 
-    FakeShell()
+    explicit FakeShell(bool headless = false)
     {
         preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
         AppServices services;
+        services.headless = headless;
         auto fake = std::make_unique<FakeSystemNotifier>();
         notifier = fake.get();
         services.notifier = std::move(fake);
@@ -172,6 +173,7 @@ private slots:
     void callPopupContent();
     void callPopupFollowsTheCall();
     void callPopupGivesWayToAWindow();
+    void headlessTheButtonsOpenNoWindow();
 
     // Through the shell and a notification server on a private bus.
     void serverShowsButtonsAndReplyField_data();
@@ -834,6 +836,25 @@ void TestPopups::lateAnswersSendNothing()
     QCOMPARE(shell->links->messages().first(), message("execute_action", "k2", "a"));
     QCOMPARE(log.linesStartingWith("Desktop notification answered after notification k1").size(),
              2);
+}
+
+void TestPopups::headlessTheButtonsOpenNoWindow()
+{
+    // Without a display a panel would count as shown without being seen: every later popup
+    // would be held back.
+    FakeShell shell(true);
+    shell.receive(notification("k1", {replyAction}));
+    LogCapture log;
+    shell.notifier->press("k1", NotificationPopups::replyKey);
+    shell.notifier->press("k1", SystemNotifier::defaultActionKey);
+    shell.app->detachToFloatingWindow();
+    QVERIFY(!shell.app->menuPanel());
+    QVERIFY(!shell.app->floatingWindow());
+    QCOMPARE(log.linesStartingWith("Pelorn runs headless").size(), 3);
+
+    shell.receive(notification("k2", {}));
+    QCOMPARE(shell.postedIds(), (QStringList{"k1", "k2"}));
+    QCOMPARE(shell.store().unreadCount(), 2);
 }
 
 void TestPopups::aBurstOfThousandsMakesAFewNotifyCalls()
