@@ -178,6 +178,8 @@ private slots:
     // Through the shell and a notification server on a private bus.
     void serverShowsButtonsAndReplyField_data();
     void serverShowsButtonsAndReplyField();
+    void gnomeAndPlasmaShowTheMostUsefulButtons_data();
+    void gnomeAndPlasmaShowTheMostUsefulButtons();
     void buttonsAndRepliesMessageThePhone();
     void closingThePopupSendsNothing();
     void aRemovedNotificationClosesItsPopup();
@@ -191,7 +193,9 @@ private:
         FakePhoneLinks *links = nullptr;
         std::unique_ptr<AppDelegate> app;
     };
-    std::unique_ptr<Shell> launch(const QStringList &capabilities);
+    std::unique_ptr<Shell> launch(
+        const QStringList &capabilities,
+        const std::optional<FakeNotificationServer::Identity> &identity = std::nullopt);
     // Posts like the dispatch: into the store, then the delegate; waits until it is shown.
     void receive(Shell &shell, const PhoneNotification &n);
 
@@ -659,13 +663,17 @@ void TestPopups::callPopupGivesWayToAWindow()
     QCOMPARE(shell.notifier->posted.size(), 1);
 }
 
-std::unique_ptr<TestPopups::Shell> TestPopups::launch(const QStringList &capabilities)
+std::unique_ptr<TestPopups::Shell>
+TestPopups::launch(const QStringList &capabilities,
+                   const std::optional<FakeNotificationServer::Identity> &identity)
 {
     if (!m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName,
                           m_bus->connect(testConnection),
                           FakeNotificationServer::parameters(capabilities))) {
         return nullptr;
     }
+    if (identity)
+        FakeNotificationServer(m_bus->connect(testConnection)).setIdentity(*identity);
     auto shell = std::make_unique<Shell>();
     shell->preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
     AppServices services;
@@ -748,6 +756,59 @@ void TestPopups::serverShowsButtonsAndReplyField()
     QCOMPARE(calls.last().actions, sent);
     QCOMPARE(calls.last().hints.value("x-kde-reply-placeholder-text").toString(), placeholder);
     QCOMPARE(calls.last().body, "Ann: Hi");
+}
+
+void TestPopups::gnomeAndPlasmaShowTheMostUsefulButtons_data()
+{
+    QTest::addColumn<bool>("gnome");
+    QTest::addColumn<QList<NotificationAction>>("actions");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("body");
+
+    const QString shown = "Ann: Don't forget, it's Dad's birthday &amp; &lt;b&gt;cake&lt;/b&gt;";
+    const QStringList open{"default", "Open"};
+    QTest::newRow("GNOME: reply, two actions; the rest in the panel")
+        << true << QList{plain("a"), replyAction, plain("b"), plain("c")}
+        << open + QStringList{"reply", "Reply", "action:a", "Label a", "action:b", "Label b"}
+        << shown;
+    QTest::newRow("GNOME: one action, Dismiss fits")
+        << true << QList{plain("a")}
+        << open + QStringList{"action:a", "Label a", "dismiss", "Dismiss"} << shown;
+    QTest::newRow("Plasma: a reply field and every button")
+        << false << QList{plain("a"), replyAction, plain("b"), plain("c")}
+        << open
+               + QStringList{"inline-reply", "Reply", "action:a", "Label a", "action:b",
+                             "Label b", "action:c", "Label c", "dismiss", "Dismiss"}
+        << shown;
+}
+
+void TestPopups::gnomeAndPlasmaShowTheMostUsefulButtons()
+{
+    QFETCH(bool, gnome);
+    QFETCH(QList<NotificationAction>, actions);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, body);
+    // As GNOME Shell 43 and Plasma 5.27 answer GetCapabilities.
+    const QStringList gnomeCapabilities{"actions", "body", "body-markup", "icon-static",
+                                        "persistence", "sound"};
+    const QStringList plasmaCapabilities{"body", "body-hyperlinks", "body-images",
+                                         "body-markup", "icon-static", "actions",
+                                         "persistence", "inline-reply", "x-kde-urls",
+                                         "x-kde-origin-name", "x-kde-display-appname"};
+    const auto shell = launch(gnome ? gnomeCapabilities : plasmaCapabilities,
+                              gnome ? FakeNotificationServer::gnomeShell
+                                    : FakeNotificationServer::plasma);
+    QVERIFY(shell);
+
+    PhoneNotification n = notification("k1", actions);
+    n.text = "Don't forget, it's Dad's birthday & <b>cake</b>";
+    receive(*shell, n);
+
+    const auto call = FakeNotificationServer(m_bus->connect(testConnection)).notifyCalls().last();
+    QCOMPARE(call.actions, sent);
+    QCOMPARE(call.body, body);
+    QCOMPARE(call.appIcon, "pelorn");
+    QCOMPARE(call.hints.value("desktop-entry").toString(), "pelorn");
 }
 
 void TestPopups::buttonsAndRepliesMessageThePhone()

@@ -415,7 +415,9 @@ void TestSystemNotifier::buttonsFitTheServer_data()
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<std::optional<int>>("maxButtons");
 
-    const QStringList gnome{"actions", "body", "body-markup", "persistence", "sound"};
+    // As GNOME Shell 43 and Plasma 5.27 answer.
+    const QStringList gnome{"actions", "body", "body-markup", "icon-static", "persistence",
+                            "sound"};
     const QStringList plasma{"body", "body-hyperlinks", "body-images", "body-markup",
                              "icon-static", "actions", "persistence", "inline-reply",
                              "x-kde-urls", "x-kde-origin-name", "x-kde-display-appname"};
