@@ -87,7 +87,9 @@ SystemNotification NotificationPopups::summaryContent(int count, const QString &
                                              : QStringLiteral("%1 new notifications").arg(count);
     if (appName.isEmpty()) {
         content.title = QStringLiteral("Pelorn");
-        content.body = notifications + QStringLiteral(" from %1 apps").arg(appCount);
+        content.body = notifications
+                       + (appCount < 0 ? QStringLiteral(" from many apps")
+                                       : QStringLiteral(" from %1 apps").arg(appCount));
     } else {
         content.title = appName;
         content.body = notifications + QStringLiteral(" from ") + appName;
@@ -105,15 +107,23 @@ void NotificationPopups::post(const PhoneNotification &notification,
         m_shownPerApp.clear();
     }
     const QString app = notification.appPackage;
-    int &shownOfApp = m_shownPerApp[app];
     // Once anything is held the burst is on: what comes later waits for the summary too,
     // so that it does not pop up before what came earlier.
-    const bool hold = !m_held.isEmpty() || m_shownInWindow >= popupsInWindow
-                      || shownOfApp >= popupsPerAppInWindow;
+    const bool hold = !m_held.isEmpty() || m_heldOfOtherApps > 0
+                      || m_shownInWindow >= popupsInWindow
+                      || m_shownPerApp.value(app) >= popupsPerAppInWindow;
     if (!hold) {
         ++m_shownInWindow;
-        ++shownOfApp;
+        ++m_shownPerApp[app];
         show(notification, std::move(completion));
+        return;
+    }
+    if (completion)
+        completion(std::nullopt);
+    if (!m_held.contains(app) && m_held.size() >= maxHeldApps) {
+        // A phone that makes up apps by the thousand gets them counted, not kept.
+        ++m_heldOfOtherApps;
+        m_otherAppsChanged = true;
         return;
     }
     if (!m_held.contains(app))
@@ -122,18 +132,17 @@ void NotificationPopups::post(const PhoneNotification &notification,
     held.appName = notification.appName;
     ++held.count;
     held.changed = true;
-    if (held.count == 1)
+    // With many apps one popup sums up all of them: no single one is shown on its own.
+    if (held.count == 1 && m_held.size() <= maxSummaries)
         held.only = notification;
     else
         held.only.reset();
-    if (completion)
-        completion(std::nullopt);
 }
 
 void NotificationPopups::onBurstWindowEnd()
 {
-    bool changed = false;
-    int count = 0;
+    bool changed = std::exchange(m_otherAppsChanged, false);
+    int count = m_heldOfOtherApps;
     for (const Held &held : std::as_const(m_held)) {
         changed = changed || held.changed;
         count += held.count;
@@ -147,15 +156,18 @@ void NotificationPopups::onBurstWindowEnd()
     m_shownInWindow = 0;
     m_shownPerApp.clear();
 
-    if (m_held.size() > maxSummaries || m_allAppsSummarised) {
+    if (m_held.size() > maxSummaries || m_heldOfOtherApps > 0 || m_allAppsSummarised) {
         // Many apps at once: one popup for all, in place of the apps' own summaries.
         for (const QString &app : std::as_const(m_heldOrder)) {
             Held &held = m_held[app];
             held.changed = false;
             if (std::exchange(held.summarised, false))
-                close(summaryIdPrefix + app);
+                closePopup(summaryIdPrefix + app);
         }
-        showSummary(summaryIdPrefix, summaryContent(count, {}, int(m_held.size())), {});
+        // Apps past maxHeldApps are not told apart: there are "many".
+        showSummary(summaryIdPrefix,
+                    summaryContent(count, {}, m_heldOfOtherApps > 0 ? -1 : int(m_held.size())),
+                    {});
         m_allAppsSummarised = true;
         return;
     }
@@ -206,6 +218,8 @@ void NotificationPopups::forgetBurst()
     m_burstWindow.stop();
     m_held.clear();
     m_heldOrder.clear();
+    m_heldOfOtherApps = 0;
+    m_otherAppsChanged = false;
     m_allAppsSummarised = false;
     m_shownInWindow = 0;
     m_shownPerApp.clear();
@@ -255,8 +269,13 @@ void NotificationPopups::close(const QString &notificationId)
             break;
         }
     }
-    m_onScreen.remove(notificationId);
-    m_notifier.close(notificationId);
+    closePopup(notificationId);
+}
+
+void NotificationPopups::closePopup(const QString &requestId)
+{
+    m_onScreen.remove(requestId);
+    m_notifier.close(requestId);
 }
 
 std::optional<PhoneNotification> NotificationPopups::listed(const QString &notificationId) const

@@ -51,6 +51,8 @@ public:
     static constexpr int popupsInWindow = 5;
     // Past these many apps with held notifications, one popup sums up all of them.
     static constexpr int maxSummaries = 3;
+    // Held notifications of more apps than these are counted together.
+    static constexpr int maxHeldApps = 64;
     static constexpr std::chrono::milliseconds defaultBurstWindow{2000};
     static inline const QString dismissKey = QStringLiteral("dismiss");
     static inline const QString replyKey = QStringLiteral("reply");
@@ -83,7 +85,7 @@ public:
     // What the popup of `notification` shows, without its handlers.
     static SystemNotification content(const PhoneNotification &notification);
     // What a summary of `count` held notifications shows: of the app `appName`, or of
-    // `appCount` apps when `appName` is empty.
+    // `appCount` apps when `appName` is empty (negative: too many to count).
     static SystemNotification summaryContent(int count, const QString &appName, int appCount);
 
 private:
@@ -103,6 +105,8 @@ private:
     void showSummary(const QString &requestId, const SystemNotification &content,
                      const QString &groupKey);
     void onBurstWindowEnd();
+    // Takes a popup off the desktop, as the notifier knows it by `requestId`.
+    void closePopup(const QString &requestId);
     void forgetBurst();
     void onAction(const QString &notificationId, const QString &key);
     void onReply(const QString &notificationId, const QString &text);
@@ -125,5 +129,8 @@ private:
     QHash<QString, Held> m_held;
     // The packages of m_held in the order they were first held: the summaries follow it.
     QStringList m_heldOrder;
+    // Held notifications of apps past maxHeldApps, and whether more came since the summary.
+    int m_heldOfOtherApps = 0;
+    bool m_otherAppsChanged = false;
     bool m_allAppsSummarised = false;
 };

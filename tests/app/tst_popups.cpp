@@ -373,6 +373,12 @@ void TestPopups::burstsAreSummedUp_data()
     QTest::newRow("many apps: one sum for all")
         << many << QStringList{"n0", "n1", "n2", "n3", "n4"} << QStringList{summary}
         << QStringList{"7 new notifications from 6 apps"};
+    QStringList madeUp;
+    for (int i = 0; i < 1000; ++i)
+        madeUp << QString("made.up%1").arg(i);
+    QTest::newRow("a thousand made-up apps: counted, not kept")
+        << madeUp << QStringList{"n0", "n1", "n2", "n3", "n4"} << QStringList{summary}
+        << QStringList{"995 new notifications from many apps"};
 }
 
 void TestPopups::burstsAreSummedUp()
