@@ -150,7 +150,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setupStatusItem();
     showWelcomeIfFirstLaunch();
     if (m_terminationBegan) {
-        // Ended while the welcome waited: no key is made, no port opened, for a moment.
+        // Ended while the welcome waited: no key is made and no port opened only to close.
         Log::write(QStringLiteral("Pelorn was asked to quit during the launch; the phone links "
                                   "do not start"));
         return;

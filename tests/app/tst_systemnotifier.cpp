@@ -530,7 +530,7 @@ void TestSystemNotifier::urgencyExpiryAndCategoryAreSent()
     const auto call = FakeNotificationServer(bus).notifyCalls().first();
     QCOMPARE(call.appIcon, "pelorn");
     QCOMPARE(call.hints.value("desktop-entry").toString(), "pelorn");
-    // A byte, as the freedesktop specification has it: servers ignore the hint otherwise.
+    // A byte, as the notification protocol has it: servers ignore the hint otherwise.
     QCOMPARE(call.hints.value("urgency").typeId(), QMetaType::UChar);
     QCOMPARE(call.hints.value("urgency").toInt(), urgency);
     QCOMPARE(call.expireTimeout, timeout);
