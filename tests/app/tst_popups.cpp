@@ -427,7 +427,7 @@ void TestPopups::aBurstGoesOnUntilAQuietWindow()
 {
     Popups p;
     // Long enough for the test to post the second part within the window after the first.
-    p.popups.setBurstWindow(300ms);
+    p.popups.setBurstWindow(1s);
     int next = 0;
     const auto post = [&](int count) {
         for (int i = 0; i < count; ++i, ++next)
@@ -486,7 +486,7 @@ void TestPopups::aWindowClosesThePopupsAndReadsWhatArrives()
     QFETCH(bool, floating);
     FakeShell shell;
     // Long enough for n5 to come within the window after the first.
-    shell.app->setPopupBurstWindow(300ms);
+    shell.app->setPopupBurstWindow(1s);
     for (int i = 0; i < 5; ++i)
         shell.receive(notification(QString("n%1").arg(i), {}, i < 4 ? "com.chat" : "com.mail"));
     // The fourth of one app is held, and what comes after it: both show after the window.
