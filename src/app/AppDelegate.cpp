@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "CallPopup.h"
 #include "ControlService.h"
 #include "NotificationPopups.h"
 #include "PeerRequestPopups.h"
@@ -18,6 +19,8 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -61,6 +64,12 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
         };
         m_popups = std::make_unique<NotificationPopups>(*m_services.notifier,
                                                         std::move(handlers));
+        CallPopup::Handlers call;
+        call.accept = [this] { acceptCall(); };
+        call.decline = [this] { rejectCall(); };
+        call.dismissMissed = [this] { dismissMissedCall(); };
+        call.showPanel = [this] { showPanel(); };
+        m_callPopup = std::make_unique<CallPopup>(*m_services.notifier, std::move(call));
         m_peerRequestPopups = std::make_unique<PeerRequestPopups>(
             *m_services.notifier, *m_peerApprovals, [this] { showPanel(); });
     }
@@ -131,6 +140,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_store = std::make_unique<NotificationStore>(m_preferences);
     if (m_popups)
         m_popups->setStore(m_store.get());
+    followTheStore();
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();
     if (m_control) {
@@ -140,6 +150,12 @@ void AppDelegate::applicationDidFinishLaunching()
 
     setupStatusItem();
     showWelcomeIfFirstLaunch();
+    if (m_terminationBegan) {
+        // Ended while the welcome waited: no key is made and no port opened only to close.
+        Log::write(QStringLiteral("Pelorn was asked to quit during the launch; the phone links "
+                                  "do not start"));
+        return;
+    }
 
     if (m_services.makeLinks) {
         m_links = m_services.makeLinks();
@@ -151,6 +167,50 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (m_services.startUpdateChecks)
         m_services.startUpdateChecks();
+}
+
+void AppDelegate::followTheStore()
+{
+    NotificationStore *store = m_store.get();
+    // Connected before anything else that shows the count: a notification that arrives
+    // while a window shows it is read before the tray or the bus hear of it.
+    connect(store, &NotificationStore::unreadCountChanged, this, [this, store] {
+        if (store->unreadCount() > 0 && isPelornWindowVisible())
+            store->markAllRead();
+    });
+    // The state comes before the caller's number and name: the popup waits for all three.
+    for (const auto changed : {&NotificationStore::incomingCallStateChanged,
+                               &NotificationStore::incomingCallNumberChanged,
+                               &NotificationStore::incomingCallContactChanged}) {
+        connect(store, changed, this, &AppDelegate::scheduleCallPopupUpdate);
+    }
+}
+
+void AppDelegate::scheduleCallPopupUpdate()
+{
+    if (!m_callPopup || std::exchange(m_callPopupUpdateDue, true))
+        return;
+    onMainThread(this, [this] {
+        m_callPopupUpdateDue = false;
+        if (m_store && m_callPopup) {
+            m_callPopup->update(m_store->incomingCallState(), m_store->incomingCallNumber(),
+                                m_store->incomingCallContact(), isPelornWindowVisible());
+        }
+    });
+}
+
+void AppDelegate::setPopupBurstWindow(std::chrono::milliseconds window)
+{
+    if (m_popups)
+        m_popups->setBurstWindow(window);
+}
+
+void AppDelegate::windowShowsEverything()
+{
+    if (m_popups)
+        m_popups->closeAll();
+    if (m_callPopup)
+        m_callPopup->closeForWindow();
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class CallPopup;
 class ControlService;
 class NotificationPopups;
 class PeerRequestPopups;
@@ -71,6 +72,9 @@ public:
     void applicationDidFinishLaunching();
     // Stops both links and gives their threads time to send the close frames.
     void applicationWillTerminate();
+    // Termination was asked for (a signal) while the launch may still run (the welcome waits
+    // for the user): nothing more starts.
+    void beginTermination() { m_terminationBegan = true; }
 
     // Hands a message to the preferred link: WebSocket while a phone is connected there,
     // otherwise Bluetooth while a central is subscribed, otherwise nowhere (logged). Reports
@@ -155,6 +159,8 @@ public:
     // How long after the panel closed for losing the focus a click on the tray icon still
     // counts as the click that closed it.
     void setRefocusGrace(std::chrono::milliseconds grace) { m_refocusGrace = grace; }
+    // How long a burst of desktop notifications is gathered before it is summed up.
+    void setPopupBurstWindow(std::chrono::milliseconds window);
     // Negative: the views stay loaded once a window needed them.
     void setViewReleaseDelay(std::chrono::milliseconds delay);
     // What puts the views into the windows; made on first use.
@@ -185,6 +191,13 @@ private:
     void onFindPhoneTimeout();
     bool sendDismissals(const QStringList &ids);
     void closePopups(const QStringList &ids);
+    // A Pelorn window shows the list and the call now: the popups of what it shows go, and
+    // what arrives meanwhile counts as read.
+    void windowShowsEverything();
+    // Logs and reports true when Pelorn runs without a display.
+    bool refuseWindowWhenHeadless() const;
+    void followTheStore();
+    void scheduleCallPopupUpdate();
 
     Preferences &m_preferences;
     AppServices m_services;
@@ -222,6 +235,10 @@ private:
     std::chrono::milliseconds m_viewReleaseDelay = defaultViewReleaseDelay;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
+    // The call's desktop notification.
+    std::unique_ptr<CallPopup> m_callPopup;
+    bool m_callPopupUpdateDue = false;
+    bool m_terminationBegan = false;
     // The question to the user when a device on the network asks to connect.
     std::unique_ptr<PeerRequestPopups> m_peerRequestPopups;
     // Writes the phone's screenshots, within its hourly cap.

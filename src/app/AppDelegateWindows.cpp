@@ -69,9 +69,10 @@ QQuickWindow *AppDelegate::createMenuPanel(const QVariantMap &initialProperties)
 
 void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNotificationId)
 {
-    if (!m_store)
+    if (!m_store || refuseWindowWhenHeadless())
         return;
     m_store->markAllRead();
+    windowShowsEverything();
     // A panel that is open already gives way to the new one.
     closePanel();
 
@@ -137,11 +138,23 @@ void AppDelegate::togglePanel()
     showPanel();
 }
 
+bool AppDelegate::refuseWindowWhenHeadless() const
+{
+    if (m_services.headless) {
+        Log::write(QStringLiteral("Pelorn runs headless: no panel to open"));
+        return true;
+    }
+    return false;
+}
+
 void AppDelegate::detachToFloatingWindow()
 {
+    if (refuseWindowWhenHeadless())
+        return;
     closePanel();
     if (m_store)
         m_store->markAllRead();
+    windowShowsEverything();
     if (m_floatingWindow) {
         bringForward(m_floatingWindow);
         return;

@@ -37,4 +37,7 @@ struct AppServices
     // Hardware addresses of devices on the local links; without it devices are approved by
     // IP address alone.
     std::unique_ptr<NeighbourTable> neighbours;
+    // No display: Pelorn opens no windows (a window nobody sees would count as shown, and
+    // hold back every desktop notification).
+    bool headless = false;
 };

@@ -85,6 +85,7 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.launchAtLogin = std::make_unique<XdgAutostart>();
     services.fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
     services.neighbours = std::make_unique<KernelNeighbourTable>();
+    services.headless = headless;
     if (!headless) {
         services.makeStatusItem = []() -> std::unique_ptr<StatusItem> {
             if (!SystemTrayStatusItem::isAvailable()) {
@@ -121,6 +122,8 @@ int runApplication(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("pelorn"));
     // Pelorn lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window (and the About view) shows Pelorn's icon.
+    QApplication::setWindowIcon(ShellWindows::appIcon());
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = platform == QLatin1String("offscreen")
@@ -162,24 +165,26 @@ int runApplication(int argc, char *argv[])
     });
     TerminationSignals signalWatcher;
     QObject::connect(&signalWatcher, &TerminationSignals::received, &app,
-                     [&terminationRequested, &closeDialogs] {
+                     [&terminationRequested, &closeDialogs, &delegate] {
                          terminationRequested = true;
+                         // A launch still under way starts nothing more.
+                         delegate.beginTermination();
                          closeDialogs.start();
                          QCoreApplication::quit();
                      });
 
     delegate.applicationDidFinishLaunching();
     // After a burst of phone messages the memory it took goes back to the system. Only the
-    // phone's messages count as work: the pairing screen's model refreshes every few seconds
-    // for as long as Pelorn runs, and counting that would keep the trim from ever running.
+    // phone's messages count as work: other main-thread work (the pairing screen's model, the
+    // views) is not what leaves a heap behind.
     IdleMemoryTrim memoryTrim(&MessageDispatcher::messagesQueued);
     // Phone messages reach the main thread as posted blocks: they wake the trim's timer,
     // which otherwise sleeps while Pelorn idles.
     setMainThreadWorkHook([&memoryTrim] { memoryTrim.wake(); });
     const auto noWorkHook = qScopeGuard([] { setMainThreadWorkHook({}); });
-    delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
 
     if (!terminationRequested) {
+        delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
         Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
                        .arg(QApplication::applicationVersion()));
         // What starting up needed and idling does not goes back to the system.

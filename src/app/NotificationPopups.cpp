@@ -5,6 +5,8 @@
 #include "store/NotificationStore.h"
 #include "store/PhoneNotification.h"
 
+#include <utility>
+
 namespace {
 
 const QString dismissLabel = QStringLiteral("Dismiss");
@@ -41,7 +43,11 @@ NotificationPopups::NotificationPopups(SystemNotifier &notifier, Handlers handle
     : QObject(parent)
     , m_notifier(notifier)
     , m_handlers(std::move(handlers))
-{}
+{
+    m_burstWindow.setSingleShot(true);
+    m_burstWindow.setInterval(defaultBurstWindow);
+    connect(&m_burstWindow, &QTimer::timeout, this, &NotificationPopups::onBurstWindowEnd);
+}
 
 void NotificationPopups::setStore(NotificationStore *store)
 {
@@ -50,6 +56,8 @@ void NotificationPopups::setStore(NotificationStore *store)
 
 SystemNotification NotificationPopups::content(const PhoneNotification &notification)
 {
+    // The reply comes first as the notifier places it; here the phone's actions, then
+    // Dismiss: a server that shows only a few buttons keeps the most useful ones.
     SystemNotification content;
     content.title = notification.appName;
     content.body = notification.title.isEmpty()
@@ -71,7 +79,161 @@ SystemNotification NotificationPopups::content(const PhoneNotification &notifica
     return content;
 }
 
+SystemNotification NotificationPopups::summaryContent(int count, const QString &appName,
+                                                       int appCount)
+{
+    SystemNotification content;
+    const QString notifications = count == 1 ? QStringLiteral("1 new notification")
+                                             : QStringLiteral("%1 new notifications").arg(count);
+    if (appName.isEmpty()) {
+        content.title = QStringLiteral("Pelorn");
+        content.body = notifications
+                       + (appCount < 0 ? QStringLiteral(" from many apps")
+                                       : QStringLiteral(" from %1 apps").arg(appCount));
+    } else {
+        content.title = appName;
+        content.body = notifications + QStringLiteral(" from ") + appName;
+    }
+    content.defaultAction = openLabel;
+    return content;
+}
+
 void NotificationPopups::post(const PhoneNotification &notification,
+                              SystemNotifier::Completion completion)
+{
+    if (!m_burstWindow.isActive()) {
+        m_burstWindow.start();
+        m_shownInWindow = 0;
+        m_shownPerApp.clear();
+    }
+    const QString app = notification.appPackage;
+    // Once anything is held the burst is on: what comes later waits for the summary too,
+    // so that it does not pop up before what came earlier.
+    const bool hold = !m_held.isEmpty() || m_heldOfOtherApps > 0
+                      || m_shownInWindow >= popupsInWindow
+                      || m_shownPerApp.value(app) >= popupsPerAppInWindow;
+    if (!hold) {
+        ++m_shownInWindow;
+        ++m_shownPerApp[app];
+        show(notification, std::move(completion));
+        return;
+    }
+    if (completion)
+        completion(std::nullopt);
+    if (!m_held.contains(app) && m_held.size() >= maxHeldApps) {
+        // A phone that makes up apps by the thousand gets them counted, not kept.
+        ++m_heldOfOtherApps;
+        m_otherAppsChanged = true;
+        return;
+    }
+    if (!m_held.contains(app))
+        m_heldOrder.append(app);
+    Held &held = m_held[app];
+    held.appName = notification.appName;
+    ++held.count;
+    held.changed = true;
+    // With many apps one popup sums up all of them: no single one is shown on its own.
+    if (held.count == 1 && m_held.size() <= maxSummaries)
+        held.only = notification;
+    else
+        held.only.reset();
+}
+
+void NotificationPopups::onBurstWindowEnd()
+{
+    bool changed = std::exchange(m_otherAppsChanged, false);
+    int count = m_heldOfOtherApps;
+    for (const Held &held : std::as_const(m_held)) {
+        changed = changed || held.changed;
+        count += held.count;
+    }
+    if (!changed) {
+        // A window without anything new: the burst is over.
+        forgetBurst();
+        return;
+    }
+    m_burstWindow.start();
+    m_shownInWindow = 0;
+    m_shownPerApp.clear();
+
+    if (m_held.size() > maxSummaries || m_heldOfOtherApps > 0 || m_allAppsSummarised) {
+        // Many apps at once: one popup for all, in place of the apps' own summaries.
+        for (const QString &app : std::as_const(m_heldOrder)) {
+            Held &held = m_held[app];
+            held.changed = false;
+            if (std::exchange(held.summarised, false))
+                closePopup(summaryIdPrefix + app);
+        }
+        // Apps past maxHeldApps are not told apart: there are "many".
+        showSummary(summaryIdPrefix,
+                    summaryContent(count, {}, m_heldOfOtherApps > 0 ? -1 : int(m_held.size())),
+                    {});
+        m_allAppsSummarised = true;
+        return;
+    }
+    for (const QString &app : std::as_const(m_heldOrder)) {
+        const auto it = m_held.find(app);
+        if (!std::exchange(it->changed, false))
+            continue;
+        if (it->only && !it->summarised) {
+            // One on its own needs no summary.
+            show(*std::exchange(it->only, std::nullopt),
+                 [](const std::optional<QString> &error) {
+                     if (error)
+                         Log::write(QStringLiteral("Failed to schedule notification: ")
+                                    + *error);
+                 });
+            it->count = 0;
+            continue;
+        }
+        it->summarised = true;
+        showSummary(summaryIdPrefix + app, summaryContent(it->count, it->appName, 1), app);
+    }
+}
+
+void NotificationPopups::showSummary(const QString &requestId, const SystemNotification &content,
+                                     const QString &groupKey)
+{
+    SystemNotification popup = content;
+    // A summary that is replaced as more come sounds once.
+    popup.playsSound = !m_onScreen.contains(requestId);
+    const QPointer<NotificationPopups> self(this);
+    popup.onAction = [self, groupKey](const QString &key) {
+        if (self && key == SystemNotifier::defaultActionKey && self->m_handlers.showPanel)
+            self->m_handlers.showPanel(groupKey, QString());
+    };
+    popup.onClosed = [self, requestId](NotificationCloseReason) {
+        if (self)
+            self->m_onScreen.remove(requestId);
+    };
+    m_onScreen.insert(requestId);
+    m_notifier.post(requestId, popup, [](const std::optional<QString> &error) {
+        if (error)
+            Log::write(QStringLiteral("Failed to schedule notification: ") + *error);
+    });
+}
+
+void NotificationPopups::forgetBurst()
+{
+    m_burstWindow.stop();
+    m_held.clear();
+    m_heldOrder.clear();
+    m_heldOfOtherApps = 0;
+    m_otherAppsChanged = false;
+    m_allAppsSummarised = false;
+    m_shownInWindow = 0;
+    m_shownPerApp.clear();
+}
+
+void NotificationPopups::closeAll()
+{
+    forgetBurst();
+    const QSet<QString> shown = std::exchange(m_onScreen, {});
+    for (const QString &requestId : shown)
+        m_notifier.close(requestId);
+}
+
+void NotificationPopups::show(const PhoneNotification &notification,
                               SystemNotifier::Completion completion)
 {
     SystemNotification popup = content(notification);
@@ -86,12 +248,34 @@ void NotificationPopups::post(const PhoneNotification &notification,
             self->onReply(id, text);
     };
     // A popup the user closes leaves the phone notification as it is.
+    popup.onClosed = [self, id](NotificationCloseReason) {
+        if (self)
+            self->m_onScreen.remove(id);
+    };
+    m_onScreen.insert(id);
     m_notifier.post(id, popup, std::move(completion));
 }
 
 void NotificationPopups::close(const QString &notificationId)
 {
-    m_notifier.close(notificationId);
+    // Held on its own, it is not shown later either.
+    for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+        if (it->only && it->only->id == notificationId) {
+            it->only.reset();
+            if (--it->count == 0 && !it->summarised) {
+                m_heldOrder.removeOne(it.key());
+                m_held.erase(it);
+            }
+            break;
+        }
+    }
+    closePopup(notificationId);
+}
+
+void NotificationPopups::closePopup(const QString &requestId)
+{
+    m_onScreen.remove(requestId);
+    m_notifier.close(requestId);
 }
 
 std::optional<PhoneNotification> NotificationPopups::listed(const QString &notificationId) const

@@ -86,6 +86,10 @@ void PeerRequestPopups::update()
     else
         popup.buttons = {{showKey, tr("Show")}};
     popup.defaultAction = tr("Open");
+    // The question stands until it is answered or times out (two minutes): on most desktops a
+    // critical notification stays on screen, and none expires on its own.
+    popup.urgency = NotificationUrgency::critical;
+    popup.expiry = NotificationExpiry::never;
     const QPointer<PeerRequestPopups> self(this);
     popup.onAction = [self, address](const QString &key) {
         if (self)

@@ -2,6 +2,7 @@
 
 #include "platform/X11Windows.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -120,6 +121,36 @@ private:
     }
 };
 
+// Puts the window's task bar state back before each show: the window manager forgets it
+// when the window is hidden.
+class TaskbarState final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TaskbarState(QWindow *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool task = true;
+
+    void apply() { X11Windows::setSkipTaskbar(m_window, !task); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            apply();
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
+
 // An item that covers the whole content area of `window`, also after resizing.
 template<typename Item>
 Item *fillingItem(QQuickWindow *window)
@@ -199,6 +230,32 @@ void chooseSceneGraph()
     }
 }
 
+QIcon appIcon()
+{
+    QIcon builtIn;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/pelorn/app-icon/%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("pelorn"), builtIn);
+}
+
+void setShownAsTask(QWindow *window, bool task)
+{
+    if (!window)
+        return;
+    auto *state = window->findChild<TaskbarState *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!state)
+        state = new TaskbarState(window);
+    state->task = task;
+    if (window->isVisible())
+        state->apply();
+}
+
+bool isShownAsTask(const QWindow *window)
+{
+    const auto *state = window->findChild<TaskbarState *>(QString(), Qt::FindDirectChildrenOnly);
+    return !state || state->task;
+}
+
 QQuickWindow *createMenuPanel()
 {
     QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint
@@ -215,6 +272,7 @@ QQuickWindow *createMenuPanel()
                              panelCornerRadius);
         window->setMask(QRegion(shape.toFillPolygon().toPolygon()));
     }
+    setShownAsTask(window, false);
     return window;
 }
 
@@ -230,6 +288,7 @@ QQuickWindow *createFloatingWindow()
     window->setColor(QGuiApplication::palette().color(QPalette::Window));
     fillingItem<DragBackground>(window);
     fillingItem<ResizeEdges>(window);
+    setShownAsTask(window, false);
     return window;
 }
 
@@ -248,6 +307,7 @@ QQuickWindow *createAboutWindow()
         frame.moveCenter(screen->availableGeometry().center());
         window->setPosition(frame.topLeft());
     }
+    setShownAsTask(window, false);
     return window;
 }
 
@@ -296,3 +356,5 @@ bool hasDarkPalette(const QQuickWindow *window)
 }
 
 } // namespace ShellWindows
+
+#include "ShellWindows.moc"

@@ -3,10 +3,12 @@
 #include "views/WindowSettings.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QPalette>
 #include <QSize>
 
 class QQuickWindow;
+class QWindow;
 
 // The windows of the shell: the panel under the tray icon, the floating window and the
 // About window. They come empty; the views fill them.
@@ -25,13 +27,23 @@ inline constexpr QSize aboutSize{320, 340};
 // loaded. An explicit choice (QT_QUICK_BACKEND, QSG_RHI_BACKEND) still wins.
 void chooseSceneGraph();
 
+// Pelorn's icon: the icon theme's "pelorn" where the theme has one, else the artwork built
+// in, at every size it is shipped in.
+QIcon appIcon();
+
 // Frameless, translucent with rounded corners, above other windows, not in the task bar.
 QQuickWindow *createMenuPanel();
 // Frameless, moved by dragging its background and resized from its edges through the
-// window manager, above other windows, not in the task bar.
+// window manager, above other windows, not in the task bar (see setShownAsTask()).
 QQuickWindow *createFloatingWindow();
-// Titled "About Pelorn", closable, fixed size, above other windows.
+// Titled "About Pelorn", closable, fixed size, above other windows, not in the task bar.
 QQuickWindow *createAboutWindow();
+
+// Whether `window` is listed in the task bar and the pager, from its next show on (at once
+// when it shows already). Pelorn's windows are not, except a window that is Pelorn's only
+// way in (no tray).
+void setShownAsTask(QWindow *window, bool task);
+bool isShownAsTask(const QWindow *window);
 
 // The floating window's background for a style and opacity, over `system` (the desktop's
 // palette).

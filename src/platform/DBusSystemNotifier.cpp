@@ -1,17 +1,20 @@
 #include "DBusSystemNotifier.h"
 
 #include <QDBusMessage>
-#include <utility>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
-// Let the server decide how long a notification stays.
+// Let the server decide how long a notification stays; or keep it until it is closed.
 constexpr int serverDefaultTimeout = -1;
+constexpr int neverExpires = 0;
 
 SystemNotifier::Capabilities parseCapabilities(const QStringList &names)
 {
@@ -20,6 +23,15 @@ SystemNotifier::Capabilities parseCapabilities(const QStringList &names)
     capabilities.inlineReply = names.contains(QLatin1String("inline-reply"));
     capabilities.bodyMarkup = names.contains(QLatin1String("body-markup"));
     return capabilities;
+}
+
+// GNOME Shell draws the first three buttons of a notification and drops the rest; the other
+// servers Pelorn meets show them all (or none).
+std::optional<int> maxButtonsOf(const SystemNotifier::ServerInformation &server)
+{
+    if (server.name.compare(QLatin1String("gnome-shell"), Qt::CaseInsensitive) == 0)
+        return DBusSystemNotifier::gnomeShellMaxButtons;
+    return std::nullopt;
 }
 } // namespace
 
@@ -63,8 +75,27 @@ QString DBusSystemNotifier::describe(const QDBusMessage &reply) const
 
 QString DBusSystemNotifier::escapedForMarkup(const QString &text)
 {
-    // toHtmlEscaped() leaves the single quote, which ends an attribute just as well.
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    // Only what starts a tag or an entity, and only with the entities every server knows:
+    // GNOME Shell, for one, keeps &amp; &quot; &apos; &lt; &gt; and shows any other entity
+    // (&#39;) as typed. Quotes need no escaping outside a tag.
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case '<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case '>':
+            escaped += QLatin1String("&gt;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 void DBusSystemNotifier::requestAuthorization(Completion completion)
@@ -84,24 +115,50 @@ void DBusSystemNotifier::askCapabilities(std::function<void(const QDBusMessage &
     const QDBusMessage call = QDBusMessage::createMethodCall(
         serviceName, objectPath, notificationsInterface, QStringLiteral("GetCapabilities"));
     m_askingCapabilities = true;
-    callAsync(call, [this, onReply = std::move(onReply)](const QDBusMessage &reply) {
-        m_askingCapabilities = false;
+    callAsync(call, [this, onReply = std::move(onReply)](const QDBusMessage &reply) mutable {
         const QList<QVariant> arguments = reply.arguments();
-        if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 1)
-            m_capabilities = parseCapabilities(arguments.first().toStringList());
-        if (reply.type() == QDBusMessage::ErrorMessage
-            && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
-            m_serverMissing = describe(reply);
-            m_serverMissingSince.start();
+        if (reply.type() != QDBusMessage::ReplyMessage || arguments.size() != 1) {
+            capabilitiesLearnt(reply, std::nullopt, onReply);
+            return;
         }
-        if (onReply)
-            onReply(reply);
-        // Without an answer the waiting requests go ahead with nothing assumed; the next
-        // request asks again, in case a server has started since.
-        const QList<std::function<void()>> waiting = std::exchange(m_afterCapabilities, {});
-        for (const auto &then : waiting)
-            then();
+        Capabilities capabilities = parseCapabilities(arguments.first().toStringList());
+        // Which server it is decides the rest (GNOME Shell's three buttons).
+        const QDBusMessage information = QDBusMessage::createMethodCall(
+            serviceName, objectPath, notificationsInterface,
+            QStringLiteral("GetServerInformation"));
+        callAsync(information, [this, reply, capabilities, onReply = std::move(onReply)](
+                                   const QDBusMessage &answer) mutable {
+            const QList<QVariant> fields = answer.arguments();
+            // A server that cannot say is taken as one without limits.
+            if (answer.type() == QDBusMessage::ReplyMessage && fields.size() == 4) {
+                capabilities.server = {fields.at(0).toString(), fields.at(1).toString(),
+                                       fields.at(2).toString()};
+                capabilities.maxButtons = maxButtonsOf(capabilities.server);
+            }
+            capabilitiesLearnt(reply, capabilities, onReply);
+        });
     });
+}
+
+void DBusSystemNotifier::capabilitiesLearnt(const QDBusMessage &reply,
+                                            const std::optional<Capabilities> &capabilities,
+                                            const std::function<void(const QDBusMessage &)> &onReply)
+{
+    m_askingCapabilities = false;
+    if (capabilities)
+        m_capabilities = capabilities;
+    if (reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")) {
+        m_serverMissing = describe(reply);
+        m_serverMissingSince.start();
+    }
+    if (onReply)
+        onReply(reply);
+    // Without an answer the waiting requests go ahead with nothing assumed; the next
+    // request asks again, in case a server has started since.
+    const QList<std::function<void()>> waiting = std::exchange(m_afterCapabilities, {});
+    for (const auto &then : waiting)
+        then();
 }
 
 void DBusSystemNotifier::withCapabilities(std::function<void()> then)
@@ -160,30 +217,44 @@ void DBusSystemNotifier::notify(const QString &requestId, const Request &request
     const Capabilities caps = capabilities();
 
     QStringList actions;
-    QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry}};
+    QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopEntry},
+                      {QStringLiteral("urgency"), QVariant::fromValue(uchar(n.urgency))}};
     if (n.playsSound)
         hints.insert(QStringLiteral("sound-name"), soundName);
+    if (n.resident)
+        hints.insert(QStringLiteral("resident"), true);
+    if (!n.category.isEmpty())
+        hints.insert(QStringLiteral("category"), n.category);
     // A server without buttons ignores actions; none are sent so that none are promised.
     if (caps.actions) {
         if (n.defaultAction)
             actions << defaultActionKey << *n.defaultAction;
-        for (const NotificationButton &button : n.buttons)
-            actions << button.key << button.label;
+        // The reply is worth most: its field (which is no button) or its button goes first.
+        QList<NotificationButton> buttons = n.buttons;
         if (n.inlineReply && caps.inlineReply) {
             actions << inlineReplyKey << n.inlineReply->label;
             hints.insert(replyPlaceholderHint, n.inlineReply->placeholder);
         } else if (n.inlineReply && n.inlineReply->fallback) {
-            actions << n.inlineReply->fallback->key << n.inlineReply->fallback->label;
+            buttons.prepend(*n.inlineReply->fallback);
         }
+        // Buttons past the server's limit would be dropped by it in some order of its own;
+        // here the least useful ones go.
+        if (caps.maxButtons && buttons.size() > *caps.maxButtons)
+            buttons.resize(std::max(0, *caps.maxButtons));
+        for (const NotificationButton &button : buttons)
+            actions << button.key << button.label;
     }
     // The summary is plain text on every server; the body is markup where the server says so.
     const QString body = caps.bodyMarkup ? escapedForMarkup(n.body) : n.body;
+    const int timeout = n.expiry == NotificationExpiry::never ? neverExpires
+                                                              : serverDefaultTimeout;
 
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath,
                                                        notificationsInterface,
                                                        QStringLiteral("Notify"));
-    call << m_appName << m_serverIds.value(requestId, 0u) << QString() << n.title << body
-         << actions << hints << serverDefaultTimeout;
+    // The icon is the theme's icon of the desktop entry's name, as installed with it.
+    call << m_appName << m_serverIds.value(requestId, 0u) << m_desktopEntry << n.title << body
+         << actions << hints << timeout;
 
     m_inFlight.insert(requestId);
     callAsync(call, [this, requestId, completion = request.completion](const QDBusMessage &reply) {

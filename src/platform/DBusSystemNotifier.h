@@ -31,9 +31,11 @@ public:
     static inline const QString inlineReplyKey = QStringLiteral("inline-reply");
     static inline const QString replyPlaceholderHint =
         QStringLiteral("x-kde-reply-placeholder-text");
+    // GNOME Shell shows no more than these many buttons in a notification.
+    static constexpr int gnomeShellMaxButtons = 3;
 
     // `appName` is how the desktop names the sender; `desktopEntry` the .desktop file's name
-    // without its suffix.
+    // without its suffix, which is also the name of the icon installed with it.
     DBusSystemNotifier(const QDBusConnection &bus, const QString &appName,
                        const QString &desktopEntry, QObject *parent = nullptr);
 
@@ -44,7 +46,8 @@ public:
               Completion completion) override;
     void close(const QString &requestId) override;
 
-    // Plain text as a server that reads markup shows it verbatim.
+    // Plain text as a server that reads markup shows it verbatim: &, < and > as &amp;, &lt;
+    // and &gt;, nothing else changed.
     static QString escapedForMarkup(const QString &text);
 
 private slots:
@@ -78,7 +81,12 @@ private:
     void withCapabilities(std::function<void()> then);
     // The error to fail a request with at once, while the server is known to be missing.
     std::optional<QString> knownMissing();
+    // Asks for the capabilities, then for the server's name; `onReply` has the answer to the
+    // first.
     void askCapabilities(std::function<void(const QDBusMessage &)> onReply);
+    void capabilitiesLearnt(const QDBusMessage &reply,
+                            const std::optional<Capabilities> &capabilities,
+                            const std::function<void(const QDBusMessage &)> &onReply);
     QString requestIdOf(uint serverId) const;
     // Runs `onReply` with the answer later on this thread, also when the call fails at once.
     void callAsync(const QDBusMessage &call, std::function<void(const QDBusMessage &)> onReply);

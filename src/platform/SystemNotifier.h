@@ -23,6 +23,16 @@ enum class NotificationCloseReason {
     undefined = 4,
 };
 
+// How much a desktop notification asks for the user's attention. A critical one stays on
+// screen until it is answered on most desktops, and shows also in "do not disturb".
+enum class NotificationUrgency { low = 0, normal = 1, critical = 2 };
+
+// How long a desktop notification stays on screen.
+enum class NotificationExpiry {
+    serverDefault, // as the desktop decides (usually some seconds)
+    never,         // until the user or Pelorn closes it
+};
+
 // What a desktop notification shows and how it answers. The texts are plain text; the
 // notifier adapts them and the buttons to what the notification server can show.
 struct SystemNotification
@@ -41,7 +51,9 @@ struct SystemNotification
 
     QString title;
     QString body;
-    // Buttons in the order shown; only where the server shows buttons at all.
+    // Buttons by value, the most useful first; only where the server shows buttons at all.
+    // A server that shows only a few keeps the first ones. The reply's stand-in button
+    // (InlineReply::fallback) comes before all of them.
     QList<NotificationButton> buttons;
     // With a label (read out by screen readers), a click on the popup itself reports
     // `SystemNotifier::defaultActionKey` to `onAction`.
@@ -49,6 +61,13 @@ struct SystemNotification
     std::optional<InlineReply> inlineReply;
     // Plays the desktop's usual sound for an arriving message.
     bool playsSound = true;
+    NotificationUrgency urgency = NotificationUrgency::normal;
+    NotificationExpiry expiry = NotificationExpiry::serverDefault;
+    // Stays in the server's list after a button was pressed, until closed (servers that
+    // keep notifications otherwise remove them on any button).
+    bool resident = false;
+    // The freedesktop category ("call.incoming", "im.received", …); empty for none.
+    QString category;
 
     // Called later on the notifier's (main) thread while the popup is on screen; a later
     // notification under the same request id takes over its handlers.
@@ -66,12 +85,26 @@ public:
     // Carries the error's description, or nothing when the request succeeded.
     using Completion = std::function<void(const std::optional<QString> &error)>;
 
+    // Which notification server runs, as it names itself.
+    struct ServerInformation
+    {
+        QString name;    // "gnome-shell", "Plasma", "Xfce Notify Daemon", "dunst", …
+        QString vendor;  // "GNOME", "KDE", …
+        QString version;
+
+        bool operator==(const ServerInformation &) const = default;
+    };
+
     // What the notification server can show, as far as it is known.
     struct Capabilities
     {
         bool actions = false;      // buttons and a default action
         bool inlineReply = false;  // a reply field in the popup
         bool bodyMarkup = false;   // the body is read as markup
+        // How many buttons a popup shows at most (the default action aside); none: no limit
+        // known.
+        std::optional<int> maxButtons;
+        ServerInformation server;
 
         bool operator==(const Capabilities &) const = default;
     };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+
 class QWindow;
 
 // What the X11 desktop offers Pelorn's translucent windows; on other platforms (offscreen,
@@ -11,5 +14,11 @@ bool hasCompositor();
 // Asks the compositor to blur what shows through `window` (KWin and others that read the
 // _KDE_NET_WM_BLUR_BEHIND_REGION property); `enabled` false withdraws the request.
 void requestBlurBehind(QWindow *window, bool enabled);
+// Keeps `window` out of the task bar and the pager (_NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER), or lets it in again. Before the window shows, the state goes
+// with it onto the screen; a window on screen asks the window manager.
+void setSkipTaskbar(QWindow *window, bool skip);
+// The states the window's _NET_WM_STATE property lists now, by name.
+QList<QByteArray> netWmState(QWindow *window);
 
 } // namespace X11Windows

@@ -106,6 +106,7 @@ private slots:
     // Launch and termination.
     void launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly();
     void welcomeTexts();
+    void terminationDuringTheWelcomeStartsNothing();
     void launchLogsNotificationPermissionError_data();
     void launchLogsNotificationPermissionError();
     void terminationStopsLinksAndKeepsServingTheMainThread();
@@ -171,6 +172,24 @@ void TestAppDelegate::launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly()
     second.app->applicationDidFinishLaunching();
     QVERIFY(second.alerts->shown.isEmpty());
     QCOMPARE(second.links->starts, 1);
+}
+
+void TestAppDelegate::terminationDuringTheWelcomeStartsNothing()
+{
+    Shell shell(*m_preferences);
+    // SIGTERM at logout while the welcome waits: the dialog is closed and the launch goes on.
+    shell.alerts->onShow = [&](const Alert &) { shell.app->beginTermination(); };
+    LogCapture log;
+    shell.app->applicationDidFinishLaunching();
+
+    QCOMPARE(shell.alerts->shown.size(), 1);
+    QVERIFY(!shell.links); // no TLS identity made, no port opened
+    QCOMPARE(shell.updateCheckStarts, 0);
+    QVERIFY(log.lines().contains(
+        "Pelorn was asked to quit during the launch; the phone links do not start"));
+    // The termination sequence still runs without links.
+    shell.app->setTerminationWait(0ms);
+    shell.app->applicationWillTerminate();
 }
 
 void TestAppDelegate::welcomeTexts()

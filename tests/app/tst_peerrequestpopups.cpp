@@ -64,6 +64,9 @@ void TestPeerRequestPopups::oneDeviceIsAskedAboutDirectly()
     const SystemNotification popup = m_notifier->last(PeerRequestPopups::requestId);
     QCOMPARE(popup.title, "A device at 10.1.0.1 wants to connect");
     QCOMPARE(popup.buttons, QList<NotificationButton>({{"allow", "Allow"}, {"deny", "Deny"}}));
+    // It waits for the answer: it does not go by itself.
+    QCOMPARE(popup.urgency, NotificationUrgency::critical);
+    QCOMPARE(popup.expiry, NotificationExpiry::never);
     m_notifier->press(PeerRequestPopups::requestId, "allow");
     QCOMPARE(m_approvals->approvedPeers(), QStringList{"10.1.0.1"});
 }

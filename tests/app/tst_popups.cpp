@@ -6,14 +6,18 @@
 #include "fakes/MemoryPreferences.h"
 
 #include "app/AppDelegate.h"
+#include "app/CallPopup.h"
 #include "app/NotificationPopups.h"
 #include "platform/DBusSystemNotifier.h"
 #include "store/NotificationGroup.h"
 #include "store/NotificationStore.h"
 
+#include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -85,6 +89,55 @@ struct Popups
     }
 };
 
+// The shell over a fake notifier and fake links (a phone on the network).
+struct FakeShell
+{
+    MemoryPreferences preferences;
+    FakeSystemNotifier *notifier = nullptr;
+    FakePhoneLinks *links = nullptr;
+    std::unique_ptr<AppDelegate> app;
+
+    explicit FakeShell(bool headless = false)
+    {
+        preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
+        AppServices services;
+        services.headless = headless;
+        auto fake = std::make_unique<FakeSystemNotifier>();
+        notifier = fake.get();
+        services.notifier = std::move(fake);
+        services.makeLinks = [this] {
+            auto made = std::make_unique<FakePhoneLinks>();
+            made->webSocketConnected = true;
+            links = made.get();
+            return made;
+        };
+        app = std::make_unique<AppDelegate>(preferences, std::move(services));
+        app->applicationDidFinishLaunching();
+    }
+    ~FakeShell()
+    {
+        app->closePanel();
+        if (QQuickWindow *floating = app->floatingWindow())
+            floating->close();
+    }
+
+    NotificationStore &store() { return *app->store(); }
+    void receive(const PhoneNotification &n)
+    {
+        store().addNotification(n);
+        app->didReceiveNotification(n);
+    }
+    QStringList postedIds() const
+    {
+        QStringList ids;
+        for (const auto &posted : notifier->posted)
+            ids.append(posted.requestId);
+        return ids;
+    }
+    // Lets the queued reactions to the store run.
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<NotificationAction>)
@@ -105,13 +158,33 @@ private slots:
     void answersEndInTheShellsHandlers();
     void answersForAGoneNotificationAreDropped();
 
+    // Bursts.
+    void burstsAreSummedUp_data();
+    void burstsAreSummedUp();
+    void aBurstGoesOnUntilAQuietWindow();
+    void aNotificationRemovedWhileHeldIsNotShown();
+
+    // Pelorn's windows and the popups.
+    void aWindowClosesThePopupsAndReadsWhatArrives_data();
+    void aWindowClosesThePopupsAndReadsWhatArrives();
+
+    // The call.
+    void callPopupContent_data();
+    void callPopupContent();
+    void callPopupFollowsTheCall();
+    void callPopupGivesWayToAWindow();
+    void headlessTheButtonsOpenNoWindow();
+
     // Through the shell and a notification server on a private bus.
     void serverShowsButtonsAndReplyField_data();
     void serverShowsButtonsAndReplyField();
+    void gnomeAndPlasmaShowTheMostUsefulButtons_data();
+    void gnomeAndPlasmaShowTheMostUsefulButtons();
     void buttonsAndRepliesMessageThePhone();
     void closingThePopupSendsNothing();
     void aRemovedNotificationClosesItsPopup();
     void lateAnswersSendNothing();
+    void aBurstOfThousandsMakesAFewNotifyCalls();
 
 private:
     struct Shell
@@ -120,7 +193,9 @@ private:
         FakePhoneLinks *links = nullptr;
         std::unique_ptr<AppDelegate> app;
     };
-    std::unique_ptr<Shell> launch(const QStringList &capabilities);
+    std::unique_ptr<Shell> launch(
+        const QStringList &capabilities,
+        const std::optional<FakeNotificationServer::Identity> &identity = std::nullopt);
     // Posts like the dispatch: into the store, then the delegate; waits until it is shown.
     void receive(Shell &shell, const PhoneNotification &n);
 
@@ -266,13 +341,345 @@ void TestPopups::answersForAGoneNotificationAreDropped()
              "Desktop notification answered after notification k1 was gone; nothing sent");
 }
 
-std::unique_ptr<TestPopups::Shell> TestPopups::launch(const QStringList &capabilities)
+void TestPopups::burstsAreSummedUp_data()
+{
+    QTest::addColumn<QStringList>("apps");
+    QTest::addColumn<QStringList>("shownAtOnce");
+    QTest::addColumn<QStringList>("shownAfterTheWindow");
+    QTest::addColumn<QStringList>("bodies");
+
+    const QString summary = NotificationPopups::summaryIdPrefix;
+    const auto repeated = [](const QString &app, int count) {
+        return QList<QString>(count, app);
+    };
+    QTest::newRow("a few: one by one") << QStringList{"chat", "chat", "mail"}
+                                       << QStringList{"n0", "n1", "n2"} << QStringList{}
+                                       << QStringList{};
+    QTest::newRow("one app, 20 at once: three, then the sum")
+        << repeated("chat", 20) << QStringList{"n0", "n1", "n2"}
+        << QStringList{summary + "chat"} << QStringList{"17 new notifications from App chat"};
+    QTest::newRow("one more than an app may show: it comes on its own, later")
+        << repeated("chat", 4) << QStringList{"n0", "n1", "n2"} << QStringList{"n3"}
+        << QStringList{"Ann: Hi"};
+    QTest::newRow("two apps: five at once, then one sum each, in the order held")
+        << QStringList{"chat", "mail", "chat", "mail", "chat", "mail", "chat", "chat", "mail",
+                       "mail"}
+        << QStringList{"n0", "n1", "n2", "n3", "n4"}
+        << QStringList{summary + "mail", summary + "chat"}
+        << QStringList{"3 new notifications from App mail", "2 new notifications from App chat"};
+    QStringList many;
+    for (int i = 0; i < 12; ++i)
+        many << QString("app%1").arg(i % 6);
+    QTest::newRow("many apps: one sum for all")
+        << many << QStringList{"n0", "n1", "n2", "n3", "n4"} << QStringList{summary}
+        << QStringList{"7 new notifications from 6 apps"};
+    QStringList madeUp;
+    for (int i = 0; i < 1000; ++i)
+        madeUp << QString("made.up%1").arg(i);
+    QTest::newRow("a thousand made-up apps: counted, not kept")
+        << madeUp << QStringList{"n0", "n1", "n2", "n3", "n4"} << QStringList{summary}
+        << QStringList{"995 new notifications from many apps"};
+}
+
+void TestPopups::burstsAreSummedUp()
+{
+    QFETCH(QStringList, apps);
+    QFETCH(QStringList, shownAtOnce);
+    QFETCH(QStringList, shownAfterTheWindow);
+    QFETCH(QStringList, bodies);
+    Popups p;
+    p.popups.setBurstWindow(20ms);
+    int completions = 0;
+
+    for (int i = 0; i < apps.size(); ++i) {
+        PhoneNotification n = notification(QString("n%1").arg(i), {}, apps.at(i));
+        n.appName = "App " + apps.at(i);
+        p.store.addNotification(n);
+        p.popups.post(n, [&completions](const std::optional<QString> &error) {
+            completions += !error;
+        });
+    }
+    // Each is answered, shown or held.
+    QCOMPARE(completions, apps.size());
+    const auto ids = [&p] {
+        QStringList posted;
+        for (const auto &n : p.notifier.posted)
+            posted.append(n.requestId);
+        return posted;
+    };
+    QCOMPARE(ids(), shownAtOnce);
+
+    QTRY_COMPARE(ids(), shownAtOnce + shownAfterTheWindow);
+    for (int i = 0; i < bodies.size(); ++i) {
+        const auto &shown = p.notifier.posted.at(shownAtOnce.size() + i);
+        QCOMPARE(shown.body, bodies.at(i));
+        if (shown.requestId.startsWith(NotificationPopups::summaryIdPrefix)) {
+            // A click opens the panel at the app's group, or at the top for many apps.
+            p.notifier.press(shown.requestId, SystemNotifier::defaultActionKey);
+            const QString group = shown.requestId.mid(NotificationPopups::summaryIdPrefix.size());
+            QCOMPARE(p.calls.last(), (Popups::Call{"showPanel", {group, ""}}));
+            QVERIFY(shown.notification.buttons.isEmpty());
+        }
+    }
+}
+
+void TestPopups::aBurstGoesOnUntilAQuietWindow()
+{
+    Popups p;
+    // Long enough for the test to post the second part within the window after the first.
+    p.popups.setBurstWindow(1s);
+    int next = 0;
+    const auto post = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next)
+            p.show(notification(QString("n%1").arg(next), {}));
+    };
+    const QString summary = NotificationPopups::summaryIdPrefix + "com.chat";
+
+    post(10);
+    QTRY_COMPARE(p.notifier.posted.size(), 4);
+    QCOMPARE(p.notifier.posted.last().requestId, summary);
+    QCOMPARE(p.notifier.posted.last().body, "7 new notifications from Chat");
+    QVERIFY(p.notifier.posted.last().notification.playsSound);
+
+    // Still in the burst: nothing pops up on its own, the sum is replaced, quietly.
+    post(5);
+    QCOMPARE(p.notifier.posted.size(), 4);
+    QTRY_COMPARE(p.notifier.posted.size(), 5);
+    QCOMPARE(p.notifier.posted.last().requestId, summary);
+    QCOMPARE(p.notifier.posted.last().body, "12 new notifications from Chat");
+    QVERIFY(!p.notifier.posted.last().notification.playsSound);
+
+    // A window without anything new ends the burst: the next one pops up itself.
+    QTRY_VERIFY(!p.popups.isGathering());
+    QCOMPARE(p.notifier.posted.size(), 5);
+    post(1);
+    QCOMPARE(p.notifier.posted.size(), 6);
+    QCOMPARE(p.notifier.posted.last().requestId, "n15");
+}
+
+void TestPopups::aNotificationRemovedWhileHeldIsNotShown()
+{
+    Popups p;
+    p.popups.setBurstWindow(20ms);
+    for (int i = 0; i < 4; ++i)
+        p.show(notification(QString("n%1").arg(i), {}));
+    QCOMPARE(p.notifier.posted.size(), 3);
+    // The phone takes n3 back before the window ends: nothing is left to show.
+    p.store.removeNotification("n3");
+    p.popups.close("n3");
+    p.show(notification("n4", {}, "com.mail"));
+    QCOMPARE(p.notifier.posted.size(), 4);
+    QCOMPARE(p.notifier.posted.last().requestId, "n4");
+    QTRY_VERIFY(!p.popups.isGathering());
+    QCOMPARE(p.notifier.posted.size(), 4);
+}
+
+void TestPopups::aWindowClosesThePopupsAndReadsWhatArrives_data()
+{
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("panel") << false;
+    QTest::newRow("floating window") << true;
+}
+
+void TestPopups::aWindowClosesThePopupsAndReadsWhatArrives()
+{
+    QFETCH(bool, floating);
+    FakeShell shell;
+    // Long enough for n5 to come within the window after the first.
+    shell.app->setPopupBurstWindow(1s);
+    for (int i = 0; i < 5; ++i)
+        shell.receive(notification(QString("n%1").arg(i), {}, i < 4 ? "com.chat" : "com.mail"));
+    // The fourth of one app is held, and what comes after it: both show after the window.
+    QCOMPARE(shell.notifier->posted.size(), 3);
+    QTRY_COMPARE(shell.notifier->posted.size(), 5);
+    shell.notifier->closeByUser("n1");
+    QCOMPARE(shell.store().unreadCount(), 5);
+    // One more is held when the window opens.
+    shell.receive(notification("n5", {}));
+
+    if (floating)
+        shell.app->detachToFloatingWindow();
+    else
+        shell.app->showPanel();
+
+    // Every popup still on screen goes; the one the user closed is not asked again.
+    QStringList closed = shell.notifier->closed;
+    std::sort(closed.begin(), closed.end());
+    QCOMPARE(closed, (QStringList{"n0", "n2", "n3", "n4"}));
+    for (const QString &id : shell.postedIds())
+        QVERIFY(!shell.notifier->isOnScreen(id));
+
+    // What arrives while the window shows is seen: neither the tray nor the bus ever hear of
+    // it as unread, and it pops up nowhere.
+    const qsizetype posted = shell.notifier->posted.size();
+    QCOMPARE(shell.store().unreadCount(), 0);
+    QList<qint64> heard;
+    const auto listener = connect(&shell.store(), &NotificationStore::unreadCountChanged, this,
+                                  [&] { heard.append(shell.store().unreadCount()); });
+    shell.receive(notification("seen", {}));
+    disconnect(listener);
+    QCOMPARE(shell.store().unreadCount(), 0);
+    QVERIFY(!heard.isEmpty());
+    QVERIFY2(!heard.contains(1), "the unread count was heard as 1");
+    QCOMPARE(shell.notifier->posted.size(), posted);
+
+    // Once it is closed, new ones count again.
+    if (floating)
+        shell.app->floatingWindow()->close();
+    else
+        shell.app->closePanel();
+    // The burst went with the popups (the window showed n5): "later" pops up at once.
+    shell.receive(notification("later", {}));
+    QCOMPARE(shell.store().unreadCount(), 1);
+    QCOMPARE(shell.postedIds().last(), "later");
+    QVERIFY(!shell.postedIds().contains("n5"));
+}
+
+void TestPopups::callPopupContent_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<std::optional<QString>>("number");
+    QTest::addColumn<std::optional<QString>>("contact");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("buttons");
+
+    const std::optional<QString> none;
+    const QStringList answer{"accept", "decline"};
+    QTest::newRow("ringing, name and number")
+        << "ringing" << std::optional<QString>("+1 555 0100") << std::optional<QString>("Ann")
+        << "Incoming call" << "Ann\n+1 555 0100" << answer;
+    QTest::newRow("ringing, number only") << "ringing" << std::optional<QString>("+1 555 0100")
+                                          << none << "Incoming call" << "+1 555 0100" << answer;
+    QTest::newRow("ringing, withheld") << "ringing" << none << std::optional<QString>("")
+                                       << "Incoming call" << "Unknown caller" << answer;
+    QTest::newRow("ringing, markup in the name stays text")
+        << "ringing" << none << std::optional<QString>("<img src=http://x/>")
+        << "Incoming call" << "<img src=http://x/>" << answer;
+    QTest::newRow("ringing, a name too long is cut")
+        << "ringing" << none << std::optional<QString>(QString(500, 'A')) << "Incoming call"
+        << QString(200, 'A') + QChar(0x2026) << answer;
+    QTest::newRow("missed") << "missed" << std::optional<QString>("+1 555 0100")
+                            << std::optional<QString>("Ann") << "Missed call"
+                            << "Ann\n+1 555 0100" << QStringList{"dismiss"};
+    QTest::newRow("offhook: none") << "offhook" << none << none << "" << "" << QStringList{};
+    QTest::newRow("idle: none") << "" << none << none << "" << "" << QStringList{};
+}
+
+void TestPopups::callPopupContent()
+{
+    QFETCH(QString, state);
+    QFETCH(std::optional<QString>, number);
+    QFETCH(std::optional<QString>, contact);
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+    QFETCH(QStringList, buttons);
+
+    const std::optional<SystemNotification> popup = CallPopup::content(
+        state.isEmpty() ? std::nullopt : std::optional(state), number, contact);
+    QCOMPARE(popup.has_value(), !title.isEmpty());
+    if (!popup)
+        return;
+    QCOMPARE(popup->title, title);
+    QCOMPARE(popup->body, body);
+    QStringList keys;
+    for (const NotificationButton &button : popup->buttons)
+        keys.append(button.key);
+    QCOMPARE(keys, buttons);
+    QVERIFY(popup->defaultAction);
+    const bool ringing = state == "ringing";
+    QCOMPARE(popup->category, ringing ? "call.incoming" : "call.unanswered");
+    QCOMPARE(popup->urgency,
+             ringing ? NotificationUrgency::critical : NotificationUrgency::normal);
+    QCOMPARE(popup->expiry,
+             ringing ? NotificationExpiry::never : NotificationExpiry::serverDefault);
+}
+
+void TestPopups::callPopupFollowsTheCall()
+{
+    FakeShell shell;
+    const QString call = CallPopup::requestId;
+    const auto ringing = [&] {
+        shell.store().updateCallState("ringing", QString("+1 555 0100"), QString("Ann"));
+        shell.settle();
+    };
+
+    ringing();
+    QCOMPARE(shell.postedIds(), QStringList{call});
+    QCOMPARE(shell.notifier->posted.last().title, "Incoming call");
+    // The number and the name come after the state, in the same report: shown together.
+    QCOMPARE(shell.notifier->posted.last().body, "Ann\n+1 555 0100");
+    QVERIFY(shell.notifier->isOnScreen(call));
+    // The phone says it again: nothing new to show.
+    ringing();
+    QCOMPARE(shell.notifier->posted.size(), 1);
+
+    // The buttons reach the phone as the banner's do.
+    shell.notifier->press(call, CallPopup::acceptKey);
+    shell.notifier->press(call, CallPopup::declineKey);
+    QCOMPARE(shell.links->messages(),
+             (QList<OutgoingMessage>{message("accept_call"), message("reject_call")}));
+    shell.notifier->press(call, SystemNotifier::defaultActionKey);
+    QVERIFY(shell.app->menuPanel());
+    shell.app->closePanel();
+
+    // Answered: the popup goes.
+    shell.store().updateCallState("offhook", std::nullopt, std::nullopt);
+    shell.settle();
+    QVERIFY(!shell.notifier->isOnScreen(call));
+
+    // Missed: the ringing popup turns into the missed one, whose Dismiss ends it.
+    ringing();
+    shell.store().updateCallState("missed", QString("+1 555 0100"), QString("Ann"));
+    shell.settle();
+    QCOMPARE(shell.notifier->posted.last().requestId, call);
+    QCOMPARE(shell.notifier->posted.last().title, "Missed call");
+    shell.notifier->press(call, CallPopup::acceptKey); // too late
+    QCOMPARE(shell.links->messages().size(), 2);
+    shell.notifier->press(call, CallPopup::dismissKey);
+    QCOMPARE(shell.store().incomingCallState(), std::nullopt);
+    shell.settle();
+    QVERIFY(!shell.notifier->isOnScreen(call));
+    QCOMPARE(shell.links->messages().size(), 2);
+}
+
+void TestPopups::callPopupGivesWayToAWindow()
+{
+    FakeShell shell;
+    const QString call = CallPopup::requestId;
+    shell.store().updateCallState("ringing", QString("+1 555 0100"), std::nullopt);
+    shell.settle();
+    QVERIFY(shell.notifier->isOnScreen(call));
+
+    // The panel shows the call's banner: the popup goes, and stays gone after it closes.
+    shell.app->showPanel();
+    QVERIFY(!shell.notifier->isOnScreen(call));
+    shell.app->closePanel();
+    shell.store().updateCallState("ringing", QString("+1 555 0100"), std::nullopt);
+    shell.settle();
+    QCOMPARE(shell.notifier->posted.size(), 1);
+
+    // A call that starts while the panel shows pops up nowhere; its end neither.
+    shell.store().updateCallState("idle", std::nullopt, std::nullopt);
+    shell.app->showPanel();
+    shell.store().updateCallState("ringing", QString("+1 555 0199"), std::nullopt);
+    shell.settle();
+    shell.store().updateCallState("missed", QString("+1 555 0199"), std::nullopt);
+    shell.settle();
+    QCOMPARE(shell.notifier->posted.size(), 1);
+}
+
+std::unique_ptr<TestPopups::Shell>
+TestPopups::launch(const QStringList &capabilities,
+                   const std::optional<FakeNotificationServer::Identity> &identity)
 {
     if (!m_bus->startMock("notification_daemon", DBusSystemNotifier::serviceName,
                           m_bus->connect(testConnection),
                           FakeNotificationServer::parameters(capabilities))) {
         return nullptr;
     }
+    if (identity)
+        FakeNotificationServer(m_bus->connect(testConnection)).setIdentity(*identity);
     auto shell = std::make_unique<Shell>();
     shell->preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
     AppServices services;
@@ -330,11 +737,12 @@ void TestPopups::serverShowsButtonsAndReplyField_data()
         row("plain actions") << caps << plainOnly
                              << (hasButtons ? open + plainButtons + dismiss : QStringList{})
                              << QString();
+        // The reply comes first, Dismiss last: a server that shows few keeps the best.
         row("a reply action") << caps << replyOnly
-                              << (hasButtons ? open + dismiss + reply : QStringList{})
+                              << (hasButtons ? open + reply + dismiss : QStringList{})
                               << (hasButtons ? placeholder : QString());
         row("both") << caps << both
-                    << (hasButtons ? open + plainButtons + dismiss + reply : QStringList{})
+                    << (hasButtons ? open + reply + plainButtons + dismiss : QStringList{})
                     << (hasButtons ? placeholder : QString());
     }
 }
@@ -354,6 +762,59 @@ void TestPopups::serverShowsButtonsAndReplyField()
     QCOMPARE(calls.last().actions, sent);
     QCOMPARE(calls.last().hints.value("x-kde-reply-placeholder-text").toString(), placeholder);
     QCOMPARE(calls.last().body, "Ann: Hi");
+}
+
+void TestPopups::gnomeAndPlasmaShowTheMostUsefulButtons_data()
+{
+    QTest::addColumn<bool>("gnome");
+    QTest::addColumn<QList<NotificationAction>>("actions");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("body");
+
+    const QString shown = "Ann: Don't forget, it's Dad's birthday &amp; &lt;b&gt;cake&lt;/b&gt;";
+    const QStringList open{"default", "Open"};
+    QTest::newRow("GNOME: reply, two actions; the rest in the panel")
+        << true << QList{plain("a"), replyAction, plain("b"), plain("c")}
+        << open + QStringList{"reply", "Reply", "action:a", "Label a", "action:b", "Label b"}
+        << shown;
+    QTest::newRow("GNOME: one action, Dismiss fits")
+        << true << QList{plain("a")}
+        << open + QStringList{"action:a", "Label a", "dismiss", "Dismiss"} << shown;
+    QTest::newRow("Plasma: a reply field and every button")
+        << false << QList{plain("a"), replyAction, plain("b"), plain("c")}
+        << open
+               + QStringList{"inline-reply", "Reply", "action:a", "Label a", "action:b",
+                             "Label b", "action:c", "Label c", "dismiss", "Dismiss"}
+        << shown;
+}
+
+void TestPopups::gnomeAndPlasmaShowTheMostUsefulButtons()
+{
+    QFETCH(bool, gnome);
+    QFETCH(QList<NotificationAction>, actions);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, body);
+    // As GNOME Shell 43 and Plasma 5.27 answer GetCapabilities.
+    const QStringList gnomeCapabilities{"actions", "body", "body-markup", "icon-static",
+                                        "persistence", "sound"};
+    const QStringList plasmaCapabilities{"body", "body-hyperlinks", "body-images",
+                                         "body-markup", "icon-static", "actions",
+                                         "persistence", "inline-reply", "x-kde-urls",
+                                         "x-kde-origin-name", "x-kde-display-appname"};
+    const auto shell = launch(gnome ? gnomeCapabilities : plasmaCapabilities,
+                              gnome ? FakeNotificationServer::gnomeShell
+                                    : FakeNotificationServer::plasma);
+    QVERIFY(shell);
+
+    PhoneNotification n = notification("k1", actions);
+    n.text = "Don't forget, it's Dad's birthday & <b>cake</b>";
+    receive(*shell, n);
+
+    const auto call = FakeNotificationServer(m_bus->connect(testConnection)).notifyCalls().last();
+    QCOMPARE(call.actions, sent);
+    QCOMPARE(call.body, body);
+    QCOMPARE(call.appIcon, "pelorn");
+    QCOMPARE(call.hints.value("desktop-entry").toString(), "pelorn");
 }
 
 void TestPopups::buttonsAndRepliesMessageThePhone()
@@ -442,6 +903,47 @@ void TestPopups::lateAnswersSendNothing()
     QCOMPARE(shell->links->messages().first(), message("execute_action", "k2", "a"));
     QCOMPARE(log.linesStartingWith("Desktop notification answered after notification k1").size(),
              2);
+}
+
+void TestPopups::headlessTheButtonsOpenNoWindow()
+{
+    // Without a display a panel would count as shown without being seen: every later popup
+    // would be held back.
+    FakeShell shell(true);
+    shell.receive(notification("k1", {replyAction}));
+    LogCapture log;
+    shell.notifier->press("k1", NotificationPopups::replyKey);
+    shell.notifier->press("k1", SystemNotifier::defaultActionKey);
+    shell.app->detachToFloatingWindow();
+    QVERIFY(!shell.app->menuPanel());
+    QVERIFY(!shell.app->floatingWindow());
+    QCOMPARE(log.linesStartingWith("Pelorn runs headless").size(), 3);
+
+    shell.receive(notification("k2", {}));
+    QCOMPARE(shell.postedIds(), (QStringList{"k1", "k2"}));
+    QCOMPARE(shell.store().unreadCount(), 2);
+}
+
+void TestPopups::aBurstOfThousandsMakesAFewNotifyCalls()
+{
+    const auto shell = launch({"body", "actions"});
+    QVERIFY(shell);
+    shell->app->setPopupBurstWindow(50ms);
+    const FakeNotificationServer server(m_bus->connect(testConnection));
+    // The server's answer to the first Notify: the capabilities are known from here on.
+    receive(*shell, notification("first", {}, "com.first"));
+
+    // 3,000 small notifications of one app as fast as the phone can send them.
+    for (int i = 0; i < 3000; ++i) {
+        PhoneNotification n = notification(QString("k%1").arg(i), {});
+        shell->app->store()->addNotification(n);
+        shell->app->didReceiveNotification(n);
+    }
+    // Three pop up, and after the window one sums up the rest.
+    QTRY_COMPARE(server.notifyCalls().size(), 1 + 3 + 1);
+    const auto calls = server.notifyCalls();
+    QCOMPARE(calls.last().body, "2997 new notifications from Chat");
+    QCOMPARE(calls.last().summary, "Chat");
 }
 
 QTEST_MAIN(TestPopups)

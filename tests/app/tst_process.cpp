@@ -194,6 +194,11 @@ void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
         20'000);
     QCOMPARE(pelorn.terminate(), 0);
     QVERIFY(pelorn.lines().contains(terminating));
+    // Nothing started after the signal: no key made, no port opened.
+    QVERIFY(pelorn.lines().contains(
+        "Pelorn was asked to quit during the launch; the phone links do not start"));
+    QVERIFY(pelorn.lines().filter("TLS").isEmpty());
+    QVERIFY(pelorn.lines().filter("9876").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

@@ -58,6 +58,7 @@ private slots:
     void styleBackground();
     void darkPaletteComesAndGoesWithTheStyle();
     void panelIsFramelessTranslucentAndOffTheTaskBar();
+    void appIconIsTheShippedArtwork();
 };
 
 void TestShellWindows::panelPosition_data()
@@ -221,6 +222,24 @@ void TestShellWindows::panelIsFramelessTranslucentAndOffTheTaskBar()
     QCOMPARE(panel->flags() & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(panel->color().alpha(), 0);
     QCOMPARE(panel->format().alphaBufferSize(), 8);
+}
+
+void TestShellWindows::appIconIsTheShippedArtwork()
+{
+    // No icon theme here has "pelorn": the artwork built in stands in, at every size shipped.
+    const QIcon icon = ShellWindows::appIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString shipped = QString("%1/data/icons/hicolor/%2x%2/apps/pelorn.png")
+                                    .arg(qEnvironmentVariable("PELORN_SOURCE_DIR"))
+                                    .arg(size);
+        const QImage expected = QImage(shipped).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!expected.isNull(), qPrintable(shipped));
+        const QImage drawn =
+            icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(size, size));
+        QCOMPARE(drawn, expected);
+    }
 }
 
 QTEST_MAIN(TestShellWindows)

@@ -56,6 +56,12 @@ private slots:
     void withoutBusTheBusErrorIsReported();
     void contentFollowsTheServersCapabilities_data();
     void contentFollowsTheServersCapabilities();
+    void markupEscapesOnlyWhatStartsATagOrAnEntity_data();
+    void markupEscapesOnlyWhatStartsATagOrAnEntity();
+    void buttonsFitTheServer_data();
+    void buttonsFitTheServer();
+    void urgencyExpiryAndCategoryAreSent_data();
+    void urgencyExpiryAndCategoryAreSent();
     void answersReachTheirOwnNotification();
     void closeTakesThePopupOffTheServer();
     void aNewServerStartsAfresh();
@@ -114,6 +120,7 @@ void TestSystemNotifier::postShowsTitleBodyAndTheDefaultSound()
     QCOMPARE(calls.first().hints.value("sound-name").toString(),
              "message-new-instant");
     QCOMPARE(calls.first().hints.value("desktop-entry").toString(), "pelorn");
+    QCOMPARE(calls.first().appIcon, "pelorn");
 }
 
 void TestSystemNotifier::sameIdReplacesTheEarlierNotification()
@@ -323,18 +330,19 @@ void TestSystemNotifier::contentFollowsTheServersCapabilities_data()
     QTest::addColumn<QString>("shownBody");
 
     const QString typed = R"(<a href='x'>a<b & "c"</a>)";
-    const QStringList buttons{"default", "Open", "a1", "Like", "dismiss", "Dismiss"};
+    const QStringList open{"default", "Open"};
+    const QStringList buttons{"a1", "Like", "dismiss", "Dismiss"};
     QTest::newRow("plain server: no buttons, text as is")
         << QStringList{"body"} << typed << QStringList{} << QString() << typed;
     QTest::newRow("markup server: text escaped")
         << QStringList{"body", "body-markup"} << typed << QStringList{} << QString()
-        << "&lt;a href=&#39;x&#39;&gt;a&lt;b &amp; &quot;c&quot;&lt;/a&gt;";
-    QTest::newRow("buttons: the reply falls back to a button")
+        << R"(&lt;a href='x'&gt;a&lt;b &amp; "c"&lt;/a&gt;)";
+    QTest::newRow("buttons: the reply falls back to a button, first")
         << QStringList{"body", "actions"} << "Ann: Hi"
-        << buttons + QStringList{"reply", "Reply"} << QString() << "Ann: Hi";
+        << open + QStringList{"reply", "Reply"} + buttons << QString() << "Ann: Hi";
     QTest::newRow("buttons and a reply field")
         << QStringList{"body", "actions", "inline-reply"} << "Ann: Hi"
-        << buttons + QStringList{"inline-reply", "Reply"} << "Reply..." << "Ann: Hi";
+        << open + QStringList{"inline-reply", "Reply"} + buttons << "Reply..." << "Ann: Hi";
     QTest::newRow("a reply field but no buttons: nothing to press")
         << QStringList{"body", "inline-reply"} << "Ann: Hi" << QStringList{} << QString()
         << "Ann: Hi";
@@ -370,6 +378,166 @@ void TestSystemNotifier::contentFollowsTheServersCapabilities()
     QCOMPARE(notifier.capabilities().actions, capabilities.contains("actions"));
     QCOMPARE(notifier.capabilities().inlineReply, capabilities.contains("inline-reply"));
     QCOMPARE(notifier.capabilities().bodyMarkup, capabilities.contains("body-markup"));
+}
+
+void TestSystemNotifier::markupEscapesOnlyWhatStartsATagOrAnEntity_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+
+    QTest::newRow("plain") << "On my way" << "On my way";
+    QTest::newRow("apostrophes stay") << "Don't forget, it's Dad's birthday"
+                                      << "Don't forget, it's Dad's birthday";
+    QTest::newRow("double quotes stay") << R"(He said "now")" << R"(He said "now")";
+    QTest::newRow("ampersand") << "Tom & Jerry" << "Tom &amp; Jerry";
+    QTest::newRow("angle brackets") << "a < b > c" << "a &lt; b &gt; c";
+    QTest::newRow("a tag is shown, not applied") << "<b>bold</b>" << "&lt;b&gt;bold&lt;/b&gt;";
+    QTest::newRow("an image is shown, not fetched")
+        << R"(<img src="http://x/y.png"/>)" << R"(&lt;img src="http://x/y.png"/&gt;)";
+    QTest::newRow("an entity typed by the sender stays as typed")
+        << "&amp; &#39; &lt;" << "&amp;amp; &amp;#39; &amp;lt;";
+    QTest::newRow("line breaks and non-ASCII stay") << "Grüße\n— 🙂" << "Grüße\n— 🙂";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSystemNotifier::markupEscapesOnlyWhatStartsATagOrAnEntity()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(DBusSystemNotifier::escapedForMarkup(text), escaped);
+}
+
+void TestSystemNotifier::buttonsFitTheServer_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<int>("phoneActions");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<std::optional<int>>("maxButtons");
+
+    // As GNOME Shell 43 and Plasma 5.27 answer.
+    const QStringList gnome{"actions", "body", "body-markup", "icon-static", "persistence",
+                            "sound"};
+    const QStringList plasma{"body", "body-hyperlinks", "body-images", "body-markup",
+                             "icon-static", "actions", "persistence", "inline-reply",
+                             "x-kde-urls", "x-kde-origin-name", "x-kde-display-appname"};
+    const QStringList open{"default", "Open"};
+    const QStringList reply{"reply", "Reply"};
+    const QStringList field{"inline-reply", "Reply"};
+    const QStringList dismiss{"dismiss", "Dismiss"};
+    const auto actions = [](int count) {
+        QStringList sent;
+        for (int i = 1; i <= count; ++i)
+            sent << QString("a%1").arg(i) << QString("Action %1").arg(i);
+        return sent;
+    };
+
+    // GNOME Shell draws three buttons: the reply and what is worth most go first.
+    QTest::newRow("GNOME, reply and one action: all")
+        << "gnome" << gnome << 1 << open + reply + actions(1) + dismiss << std::optional(3);
+    QTest::newRow("GNOME, reply and two actions: Dismiss is left out")
+        << "gnome" << gnome << 2 << open + reply + actions(2) << std::optional(3);
+    QTest::newRow("GNOME, reply and three actions: the third action and Dismiss")
+        << "gnome" << gnome << 3 << open + reply + actions(2) << std::optional(3);
+    QTest::newRow("GNOME, no reply: three of four")
+        << "gnome-noreply" << gnome << 3 << open + actions(3) << std::optional(3);
+    QTest::newRow("Plasma: a reply field and every button")
+        << "plasma" << plasma << 3 << open + field + actions(3) + dismiss
+        << std::optional<int>();
+    QTest::newRow("unknown server: every button")
+        << "mock" << QStringList{"body", "actions"} << 3
+        << open + reply + actions(3) + dismiss << std::optional<int>();
+}
+
+void TestSystemNotifier::buttonsFitTheServer()
+{
+    QFETCH(QString, server);
+    QFETCH(QStringList, capabilities);
+    QFETCH(int, phoneActions);
+    QFETCH(QStringList, sent);
+    QFETCH(std::optional<int>, maxButtons);
+
+    QVERIFY(startServer(capabilities));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    const FakeNotificationServer fake(bus);
+    const FakeNotificationServer::Identity identity =
+        server.startsWith("gnome") ? FakeNotificationServer::gnomeShell
+        : server == "plasma"       ? FakeNotificationServer::plasma
+                                   : FakeNotificationServer::Identity{"mock-notify", "test vendor", "1.0"};
+    fake.setIdentity(identity);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+
+    SystemNotification n;
+    n.title = "Chat";
+    n.body = "Ann: Hi";
+    n.defaultAction = "Open";
+    for (int i = 1; i <= phoneActions; ++i)
+        n.buttons.append(NotificationButton{QString("a%1").arg(i), QString("Action %1").arg(i)});
+    n.buttons.append(NotificationButton{"dismiss", "Dismiss"});
+    if (server != "gnome-noreply") {
+        n.inlineReply = SystemNotification::InlineReply{"Reply", "Reply...",
+                                                        NotificationButton{"reply", "Reply"}};
+    }
+    Outcome outcome;
+    notifier.post("k1", n, outcome.completion());
+    QTRY_VERIFY(outcome.done);
+    QCOMPARE(outcome.error, std::nullopt);
+
+    QCOMPARE(fake.notifyCalls().first().actions, sent);
+    QCOMPARE(notifier.capabilities().maxButtons, maxButtons);
+    QCOMPARE(notifier.capabilities().server.name, identity.name);
+    QCOMPARE(notifier.capabilities().server.vendor, identity.vendor);
+    QCOMPARE(notifier.capabilities().server.version, identity.version);
+}
+
+void TestSystemNotifier::urgencyExpiryAndCategoryAreSent_data()
+{
+    QTest::addColumn<int>("urgency");
+    QTest::addColumn<bool>("never");
+    QTest::addColumn<bool>("resident");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("timeout");
+
+    QTest::newRow("a message: as the server likes") << 1 << false << false << "" << -1;
+    QTest::newRow("a call: critical, until answered")
+        << 2 << true << false << "call.incoming" << 0;
+    QTest::newRow("a request: stays after its buttons") << 2 << true << true << "device" << 0;
+    QTest::newRow("low") << 0 << false << false << "im.received" << -1;
+}
+
+void TestSystemNotifier::urgencyExpiryAndCategoryAreSent()
+{
+    QFETCH(int, urgency);
+    QFETCH(bool, never);
+    QFETCH(bool, resident);
+    QFETCH(QString, category);
+    QFETCH(int, timeout);
+
+    QVERIFY(startServer({"body", "actions"}));
+    QDBusConnection bus = m_bus->connect(connectionName);
+    DBusSystemNotifier notifier(bus, "Pelorn", "pelorn");
+    SystemNotification n;
+    n.title = "Chat";
+    n.body = "Hi";
+    n.urgency = NotificationUrgency(urgency);
+    n.expiry = never ? NotificationExpiry::never : NotificationExpiry::serverDefault;
+    n.resident = resident;
+    n.category = category;
+    Outcome outcome;
+    notifier.post("k1", n, outcome.completion());
+    QTRY_VERIFY(outcome.done);
+
+    const auto call = FakeNotificationServer(bus).notifyCalls().first();
+    QCOMPARE(call.appIcon, "pelorn");
+    QCOMPARE(call.hints.value("desktop-entry").toString(), "pelorn");
+    // A byte, as the notification protocol has it: servers ignore the hint otherwise.
+    QCOMPARE(call.hints.value("urgency").typeId(), QMetaType::UChar);
+    QCOMPARE(call.hints.value("urgency").toInt(), urgency);
+    QCOMPARE(call.expireTimeout, timeout);
+    QCOMPARE(call.hints.contains("resident"), resident);
+    QCOMPARE(call.hints.value("resident").toBool(), resident);
+    QCOMPARE(call.hints.contains("category"), !category.isEmpty());
+    QCOMPARE(call.hints.value("category").toString(), category);
 }
 
 void TestSystemNotifier::answersReachTheirOwnNotification()

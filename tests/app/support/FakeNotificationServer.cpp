@@ -73,6 +73,7 @@ QList<FakeNotificationServer::NotifyCall> FakeNotificationServer::notifyCalls() 
         NotifyCall notify;
         notify.appName = args.at(0).toString();
         notify.replacesId = args.at(1).toUInt();
+        notify.appIcon = args.at(2).toString();
         notify.summary = args.at(3).toString();
         notify.body = args.at(4).toString();
         if (args.at(5).canConvert<QDBusArgument>())
@@ -80,6 +81,7 @@ QList<FakeNotificationServer::NotifyCall> FakeNotificationServer::notifyCalls() 
         else
             notify.actions = args.at(5).toStringList();
         notify.hints = toMap(args.at(6));
+        notify.expireTimeout = args.at(7).toInt();
         calls.append(notify);
     }
     return calls;
@@ -98,6 +100,23 @@ QList<uint> FakeNotificationServer::closeCalls() const
 void FakeNotificationServer::clearCalls() const
 {
     m_bus.call(mockCall(QStringLiteral("ClearCalls")));
+}
+
+void FakeNotificationServer::setIdentity(const Identity &identity) const
+{
+    const auto quoted = [](const QString &text) {
+        QString python = text;
+        python.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return QLatin1Char('"') + python + QLatin1Char('"');
+    };
+    QDBusMessage call = mockCall(QStringLiteral("AddMethod"));
+    call << QStringLiteral("org.freedesktop.Notifications")
+         << QStringLiteral("GetServerInformation") << QString()
+         << QStringLiteral("ssss")
+         << QStringLiteral("ret = (%1, %2, %3, \"1.2\")")
+                .arg(quoted(identity.name), quoted(identity.vendor), quoted(identity.version));
+    m_bus.call(call);
 }
 
 void FakeNotificationServer::emitSignal(const QString &name, const QString &signature,

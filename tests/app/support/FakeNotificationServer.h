@@ -16,12 +16,24 @@ public:
     {
         QString appName;
         uint replacesId = 0;
+        QString appIcon;
         QString summary;
         QString body;
         // Keys and labels, alternating, as sent.
         QStringList actions;
         QVariantMap hints;
+        int expireTimeout = -1;
     };
+
+    // What GetServerInformation answers on the desktops Pelorn is tried on.
+    struct Identity
+    {
+        QString name;
+        QString vendor;
+        QString version;
+    };
+    static inline const Identity gnomeShell{"gnome-shell", "GNOME", "43.9"};
+    static inline const Identity plasma{"Plasma", "KDE", "5.27.5"};
 
     explicit FakeNotificationServer(QDBusConnection bus);
 
@@ -36,6 +48,9 @@ public:
     void invokeAction(uint serverId, const QString &key) const;
     // The user sent `text` from the popup's reply field.
     void reply(uint serverId, const QString &text) const;
+    // From now on GetServerInformation answers as `identity` (the template's own answer is
+    // "mock-notify").
+    void setIdentity(const Identity &identity) const;
     // Capabilities for TestBus::startMock's parameters, e.g. {"actions", "inline-reply"}.
     static QString parameters(const QStringList &capabilities);
 
