@@ -4,6 +4,7 @@
 
 #include "ShellViewActions.h"
 #include "ShellWindows.h"
+#include "TrayIcon.h"
 #include "WindowPlacement.h"
 
 #include "platform/Log.h"
@@ -12,8 +13,9 @@
 #include "store/PeerApprovals.h"
 #include "views/ViewHost.h"
 
-#include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace {
@@ -23,6 +25,15 @@ QScreen *screenFor(const std::optional<QRect> &anchor)
     QScreen *screen = anchor ? QGuiApplication::screenAt(anchor->center()) : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
 }
+
+// Wayland compositors place windows themselves; a client's position is ignored.
+bool compositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Set on windows that close with Escape.
+constexpr char closesOnEscape[] = "pelornClosesOnEscape";
 
 void bringForward(QWindow *window)
 {
@@ -83,10 +94,9 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     QQuickWindow *panel = createMenuPanel(properties);
     m_menuPanel = panel;
 
-    // Opened without a click on the tray icon (say, from a desktop notification), it opens
-    // beside the pointer.
-    const QRect anchor = m_anchor.value_or(QRect(QCursor::pos(), QSize(1, 1)));
-    if (QScreen *screen = screenFor(anchor)) {
+    const QRect anchor = panelAnchor();
+    QScreen *screen = screenFor(anchor);
+    if (screen && !compositorPlacesWindows()) {
         panel->setScreen(screen);
         panel->setPosition(WindowPlacement::panelPosition(panel->size(), anchor,
                                                           screen->geometry(),
@@ -94,11 +104,18 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     }
 
     // A click elsewhere (another application takes the focus) and Escape close the panel.
+    // So does a click where no window takes the focus (the bare desktop, a panel bar): as
+    // a tray popup does, the panel holds the pointer while it is open and sees that click.
     connect(panel, &QWindow::activeChanged, this, [this, panel] {
-        if (panel == m_menuPanel && !panel->isActive()) {
-            m_panelLostFocus.start();
-            closePanel();
+        if (panel != m_menuPanel)
+            return;
+        if (panel->isActive()) {
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                panel->setMouseGrabEnabled(true);
+            return;
         }
+        m_panelLostFocus.start();
+        closePanel();
     });
     panel->installEventFilter(this);
     bringForward(panel);
@@ -112,6 +129,8 @@ void AppDelegate::closePanel()
     m_menuPanel = nullptr;
     disconnect(panel, nullptr, this, nullptr);
     panel->removeEventFilter(this);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        panel->setMouseGrabEnabled(false);
     panel->close();
     // Closing may come from the panel's own views: they finish before it goes.
     panel->deleteLater();
@@ -150,6 +169,13 @@ void AppDelegate::detachToFloatingWindow()
         return;
 
     QQuickWindow *window = ShellWindows::createFloatingWindow();
+    // Without a tray it is Pelorn's way in: an ordinary window with a title and a task bar
+    // entry, placed by the window manager; closing it hides Pelorn, which keeps running.
+    const bool ordinary = !hasTray();
+    if (ordinary) {
+        window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    }
     viewHost()->createContent(ViewHost::Content::floating, window);
 
     // The window takes the current look on the next turn of the event loop, and every
@@ -165,9 +191,11 @@ void AppDelegate::detachToFloatingWindow()
     connect(&m_windowSettings, &WindowSettings::opacityChanged, window, apply);
     apply();
 
-    if (QScreen *screen = screenFor(m_anchor)) {
+    const std::optional<QRect> anchor = m_tray ? m_tray->iconAnchor() : std::nullopt;
+    QScreen *screen = screenFor(anchor);
+    if (screen && !ordinary && !compositorPlacesWindows()) {
         window->setScreen(screen);
-        window->setPosition(WindowPlacement::floatingPosition(window->size(), m_anchor,
+        window->setPosition(WindowPlacement::floatingPosition(window->size(), anchor,
                                                               screen->geometry(),
                                                               screen->availableGeometry()));
     }
@@ -183,6 +211,69 @@ void AppDelegate::detachToFloatingWindow()
     });
     m_floatingWindow = window;
     bringForward(window);
+}
+
+void AppDelegate::showPelorn()
+{
+    if (!hasTray()) {
+        detachToFloatingWindow();
+        return;
+    }
+    if (m_floatingWindow && m_floatingWindow->isVisible()) {
+        bringForward(m_floatingWindow);
+        return;
+    }
+    if (m_menuPanel && m_menuPanel->isVisible()) {
+        bringForward(m_menuPanel);
+        return;
+    }
+    showPanel();
+}
+
+QRect AppDelegate::panelAnchor() const
+{
+    if (m_tray) {
+        if (const std::optional<QRect> icon = m_tray->iconAnchor())
+            return *icon;
+    }
+    // Opened before any click on the tray icon (from a desktop notification, or a second
+    // start): beside the pointer when it is where a tray could be, else the tray's corner.
+    return WindowPlacement::trayAnchor(std::nullopt, TrayIcon::pointerPosition(),
+                                       TrayIcon::screenAreas());
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
+        return QObject::eventFilter(watched, event);
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window)
+        return QObject::eventFilter(watched, event);
+    const bool isPanel = m_menuPanel && window == m_menuPanel.data();
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && (isPanel || window->property(closesOnEscape).toBool())) {
+        if (isPanel)
+            closePanel();
+        else
+            window->close();
+        return true;
+    }
+    // While the panel holds the pointer, a press outside it is a click elsewhere.
+    if (isPanel && event->type() == QEvent::MouseButtonPress) {
+        const QPointF position = static_cast<QMouseEvent *>(event)->position();
+        if (!QRectF(QPointF(), window->size()).contains(position)) {
+            closePanel();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::watchForEscape(QWindow *window)
+{
+    window->setProperty(closesOnEscape, true);
+    window->installEventFilter(this);
 }
 
 void AppDelegate::dockBack()

@@ -4,11 +4,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-int MessageBoxAlertPresenter::runModal(const Alert &alert)
+namespace {
+
+void fill(QMessageBox &box, const Alert &alert, QList<QAbstractButton *> &buttons)
 {
-    QMessageBox box(alert.style == Alert::Style::warning ? QMessageBox::Warning
-                                                         : QMessageBox::Information,
-                    QStringLiteral("Pelorn"), alert.messageText);
+    box.setIcon(alert.style == Alert::Style::warning ? QMessageBox::Warning
+                                                     : QMessageBox::Information);
+    box.setWindowTitle(QStringLiteral("Pelorn"));
+    box.setText(alert.messageText);
     // Alert texts carry words from outside (an update manifest's version and notes): markup
     // in them shows as typed and is never rendered, nor are its links followed.
     box.setTextFormat(Qt::PlainText);
@@ -16,11 +19,29 @@ int MessageBoxAlertPresenter::runModal(const Alert &alert)
     // QMessageBox applies the text format to its main label only.
     if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
-    QList<QAbstractButton *> buttons;
     for (const QString &title : alert.buttons)
         buttons.append(box.addButton(title, QMessageBox::AcceptRole));
     if (!buttons.isEmpty())
         box.setDefaultButton(qobject_cast<QPushButton *>(buttons.first()));
+}
+
+} // namespace
+
+int MessageBoxAlertPresenter::runModal(const Alert &alert)
+{
+    QMessageBox box;
+    QList<QAbstractButton *> buttons;
+    fill(box, alert, buttons);
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
+}
+
+void MessageBoxAlertPresenter::show(const Alert &alert)
+{
+    auto *box = new QMessageBox;
+    QList<QAbstractButton *> buttons;
+    fill(*box, alert, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

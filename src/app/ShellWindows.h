@@ -25,12 +25,12 @@ inline constexpr QSize aboutSize{320, 340};
 // loaded. An explicit choice (QT_QUICK_BACKEND, QSG_RHI_BACKEND) still wins.
 void chooseSceneGraph();
 
-// Frameless, translucent with rounded corners, above other windows, not in the task bar.
+// Frameless, translucent with rounded corners, not in the task bar.
 QQuickWindow *createMenuPanel();
 // Frameless, moved by dragging its background and resized from its edges through the
 // window manager, above other windows, not in the task bar.
 QQuickWindow *createFloatingWindow();
-// Titled "About Pelorn", closable, fixed size, above other windows.
+// Titled "About Pelorn", closable, fixed size.
 QQuickWindow *createAboutWindow();
 
 // The floating window's background for a style and opacity, over `system` (the desktop's

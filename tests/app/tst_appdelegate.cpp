@@ -104,7 +104,7 @@ private slots:
     void init() { m_preferences = std::make_unique<MemoryPreferences>(); }
 
     // Launch and termination.
-    void launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly();
+    void launchStartsLinksWithoutWaitingForTheWelcome();
     void welcomeTexts();
     void launchLogsNotificationPermissionError_data();
     void launchLogsNotificationPermissionError();
@@ -141,25 +141,28 @@ private:
     std::unique_ptr<MemoryPreferences> m_preferences;
 };
 
-void TestAppDelegate::launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly()
+void TestAppDelegate::launchStartsLinksWithoutWaitingForTheWelcome()
 {
     {
         Shell shell(*m_preferences);
         bool writtenBeforeShown = false;
-        bool linksStartedBeforeDismissed = true;
+        bool linksStartedBeforeShown = false;
         bool modelsMadeBeforeShown = false;
         shell.alerts->onShow = [&](const Alert &) {
             writtenBeforeShown =
                 m_preferences->boolean(AppDelegate::hasLaunchedBeforeKey) == true;
-            linksStartedBeforeDismissed = shell.links != nullptr;
+            linksStartedBeforeShown = shell.links && shell.links->starts == 1;
             modelsMadeBeforeShown = shell.app->store() && shell.app->contentViewModel();
         };
         shell.app->applicationDidFinishLaunching();
 
+        // The welcome only tells: the server, its TLS identity and the announcement do not
+        // wait for "Got it".
         QCOMPARE(shell.alerts->shown.size(), 1);
+        QCOMPARE(shell.alerts->shownWithoutWaiting, 1);
         QVERIFY(writtenBeforeShown);
         QVERIFY(modelsMadeBeforeShown);
-        QVERIFY(!linksStartedBeforeDismissed);
+        QVERIFY(linksStartedBeforeShown);
         QVERIFY(shell.links);
         QCOMPARE(shell.links->starts, 1);
         QCOMPARE(shell.links->startedStore, shell.app->store());
