@@ -167,6 +167,20 @@ class Helper(dbus.service.Object):
         obj = self.bus.get_object(service, path, introspect=False)
         getattr(dbus.Interface(obj, ITEM), method)(*args)
 
+    # A click on an entry of the menu as a host draws it.
+    @dbus.service.method(HELPER, in_signature='ss', out_signature='b')
+    def ClickMenuEntry(self, item, label):
+        service, _ = split_item(item)
+        path = self.item_property(item, 'Menu')
+        menu = dbus.Interface(self.bus.get_object(service, path, introspect=False), MENU)
+        _, layout = menu.GetLayout(0, -1, dbus.Array([], signature='s'))
+        for child in layout[2]:
+            entry_id, props, _ = child
+            if props.get('label') == label:
+                menu.Event(entry_id, 'clicked', dbus.Int32(0, variant_level=1), dbus.UInt32(0))
+                return True
+        return False
+
     @dbus.service.method(HELPER, in_signature='sii', out_signature='')
     def Activate(self, item, x, y):
         self.call_item(item, 'Activate', dbus.Int32(x), dbus.Int32(y))
