@@ -176,7 +176,8 @@ int runApplication(int argc, char *argv[])
 
     const DisplayPlatform::Environment environment = DisplayPlatform::current();
     const DisplayPlatform::Choice choice =
-        DisplayPlatform::choose(environment, &DisplayPlatform::waylandPluginInstalled);
+        DisplayPlatform::choose(environment, &DisplayPlatform::waylandPluginInstalled,
+                                &DisplayPlatform::waylandSocketExists);
     if (choice.error) {
         // Qt would abort on a platform it cannot load; this says what to do instead.
         Log::write(*choice.error);

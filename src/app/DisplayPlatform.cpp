@@ -15,7 +15,8 @@ const QString installWayland = QStringLiteral(
 
 } // namespace
 
-Choice choose(const Environment &environment, const std::function<bool()> &hasWaylandPlugin)
+Choice choose(const Environment &environment, const std::function<bool()> &hasWaylandPlugin,
+              const std::function<bool()> &waylandSocketExists)
 {
     if (!environment.qpaPlatform.isEmpty()) {
         if (environment.qpaPlatform.startsWith(QLatin1String("wayland")) && !hasWaylandPlugin())
@@ -31,6 +32,11 @@ Choice choose(const Environment &environment, const std::function<bool()> &hasWa
     if (wayland) {
         if (!hasWaylandPlugin())
             return {{}, installWayland};
+        if (waylandSocketExists && !waylandSocketExists()) {
+            return {{}, QStringLiteral("Pelorn cannot reach the Wayland compositor: there is no "
+                                       "socket %1 (WAYLAND_DISPLAY), and no X display (DISPLAY).")
+                            .arg(environment.waylandDisplay)};
+        }
         return {QStringLiteral("wayland"), std::nullopt};
     }
     return {};
@@ -53,6 +59,17 @@ bool waylandPluginInstalled()
             return true;
     }
     return false;
+}
+
+bool waylandSocketExists()
+{
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        return false;
+    const QString path = QDir::isAbsolutePath(name)
+                             ? name
+                             : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
+    return QFileInfo::exists(path);
 }
 
 QString describe(const QString &platformName, const Environment &environment)

@@ -30,14 +30,19 @@ struct Choice
 // - Wayland alone: Wayland natively when the plugin is installed, otherwise an error saying
 //   to install qt6-wayland.
 // - X11 alone: Qt's choice (xcb).
-// `hasWaylandPlugin` says whether Qt's Wayland platform plugin is installed.
-Choice choose(const Environment &environment, const std::function<bool()> &hasWaylandPlugin);
+//   Natively, a compositor that is not there (no socket) is an error too.
+// `hasWaylandPlugin` says whether Qt's Wayland platform plugin is installed,
+// `waylandSocketExists` whether the compositor's socket is there (unchecked without it).
+Choice choose(const Environment &environment, const std::function<bool()> &hasWaylandPlugin,
+              const std::function<bool()> &waylandSocketExists = {});
 
 // The environment of this process.
 Environment current();
 // Whether Qt's Wayland platform plugin is in Qt's plugin folders (or those of
 // QT_PLUGIN_PATH).
 bool waylandPluginInstalled();
+// Whether the socket WAYLAND_DISPLAY names is there (in XDG_RUNTIME_DIR unless absolute).
+bool waylandSocketExists();
 // How the log names the platform Qt runs on: "xcb (XWayland)" when X11 is reached through a
 // Wayland session.
 QString describe(const QString &platformName, const Environment &environment);

@@ -60,7 +60,7 @@ private slots:
     void withoutTrayHostTheWindowIsTheWayIn();
     void sigtermWhileTheWelcomeWaitsEndsPelorn();
     void commandLineHelpVersionAndQuit();
-    void waylandWithoutQtWaylandSaysWhatToInstall();
+    void waylandWithoutXWaylandEndsWithAnErrorNotAnAbort();
 
 private:
     std::unique_ptr<TestBus> m_bus;
@@ -249,18 +249,20 @@ void TestProcess::commandLineHelpVersionAndQuit()
     QCOMPARE(unknown.waitForExit(), 1);
 }
 
-void TestProcess::waylandWithoutQtWaylandSaysWhatToInstall()
+void TestProcess::waylandWithoutXWaylandEndsWithAnErrorNotAnAbort()
 {
-    if (DisplayPlatform::waylandPluginInstalled())
-        QSKIP("Qt's Wayland platform plugin is installed here");
-    // A Wayland session without XWayland; the socket is never reached.
+    // A Wayland session without XWayland, whose compositor is not there.
     PelornProcess pelorn(m_bus->address());
     pelorn.setVariable("WAYLAND_DISPLAY", "wayland-test-none");
     QVERIFY(pelorn.start());
-    // Not Qt's abort (134): a plain error exit that says what to install.
+    // Not Qt's abort (134): a plain error exit that says what is wrong. Without qt6-wayland,
+    // what to install.
     QCOMPARE(pelorn.waitForExit(), 1);
     const QStringList lines = pelorn.lines();
-    QVERIFY2(!lines.isEmpty() && lines.first().contains("Install the package qt6-wayland"),
+    const QString expected = DisplayPlatform::waylandPluginInstalled()
+                                 ? "cannot reach the Wayland compositor"
+                                 : "Install the package qt6-wayland";
+    QVERIFY2(!lines.isEmpty() && lines.first().contains(expected),
              qPrintable(lines.join('\n')));
 }
 
