@@ -8,6 +8,7 @@
 #include "WindowPlacement.h"
 
 #include "platform/Log.h"
+#include "platform/X11Windows.h"
 #include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 #include "store/PeerApprovals.h"
@@ -175,6 +176,9 @@ void AppDelegate::detachToFloatingWindow()
     if (ordinary) {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    } else {
+        // It stays above other windows until it is docked back or closed.
+        X11Windows::keepAbove(window);
     }
     viewHost()->createContent(ViewHost::Content::floating, window);
 

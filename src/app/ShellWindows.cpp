@@ -220,9 +220,8 @@ QQuickWindow *createMenuPanel()
 
 QQuickWindow *createFloatingWindow()
 {
-    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint
-                                         | Qt::WindowStaysOnTopHint,
-                                     floatingSize, true);
+    // Kept above other windows by the shell where the platform allows (X11Windows::keepAbove).
+    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint, floatingSize, true);
     window->setTitle(QStringLiteral("Pelorn"));
     window->setMinimumSize(floatingMinimumSize);
     window->setMaximumSize(floatingMaximumSize);

@@ -28,7 +28,7 @@ void chooseSceneGraph();
 // Frameless, translucent with rounded corners, not in the task bar.
 QQuickWindow *createMenuPanel();
 // Frameless, moved by dragging its background and resized from its edges through the
-// window manager, above other windows, not in the task bar.
+// window manager, not in the task bar.
 QQuickWindow *createFloatingWindow();
 // Titled "About Pelorn", closable, fixed size.
 QQuickWindow *createAboutWindow();

@@ -69,4 +69,19 @@ void requestBlurBehind(QWindow *window, bool enabled)
     xcb_flush(c);
 }
 
+void keepAbove(QWindow *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    if (state == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return;
+    // Qt adds its own states to this property when it maps the window, keeping this one.
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 1, &above);
+    xcb_flush(c);
+}
+
 } // namespace X11Windows

@@ -250,7 +250,6 @@ void TestShellWindows::floatingWindowSizeLimits()
     QCOMPARE(window->minimumSize(), QSize(380, 300));
     QCOMPARE(window->maximumSize(), QSize(600, 800));
     QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestShellWindows::styleBackground_data()

@@ -198,6 +198,7 @@ private slots:
     void contextMenuShowsTheMenuForHostsThatDrawNone();
     void menuEntryClickedInTheHostsMenu();
     void trayGoingAndComingBack();
+    void windowsAskForNoStaysOnTopState();
 
 private:
     QString item() const { return m_item; }
@@ -517,6 +518,40 @@ void TestTrayHost::trayGoingAndComingBack()
     QVERIFY(callControl("ShowPanel"));
     QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
     QVERIFY(!m_app->floatingWindow());
+}
+
+namespace {
+
+// The window's _NET_WM_STATE as xprop prints it.
+QString netWmState(QWindow *window)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
+    xprop.waitForFinished(10'000);
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestTrayHost::windowsAskForNoStaysOnTopState()
+{
+    // The floating window stays above others through the standard state alone; the panel,
+    // raised and closed on focus loss, asks for neither.
+    m_app->detachToFloatingWindow();
+    QQuickWindow *floating = m_app->floatingWindow();
+    QVERIFY(floating);
+    QVERIFY(QTest::qWaitForWindowExposed(floating));
+    const QString floatingState = netWmState(floating);
+    QVERIFY2(floatingState.contains("_NET_WM_STATE_ABOVE"), qPrintable(floatingState));
+    QVERIFY2(!floatingState.contains("STAYS_ON_TOP"), qPrintable(floatingState));
+    floating->close();
+
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel());
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->menuPanel()));
+    const QString panelState = netWmState(m_app->menuPanel());
+    QVERIFY2(!panelState.contains("STAYS_ON_TOP") && !panelState.contains("ABOVE"),
+             qPrintable(panelState));
 }
 
 int main(int argc, char *argv[])
