@@ -176,9 +176,6 @@ void AppDelegate::detachToFloatingWindow()
     if (ordinary) {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    } else {
-        // It stays above other windows until it is docked back or closed.
-        X11Windows::keepAbove(window);
     }
     viewHost()->createContent(ViewHost::Content::floating, window);
 
@@ -215,6 +212,11 @@ void AppDelegate::detachToFloatingWindow()
     });
     m_floatingWindow = window;
     bringForward(window);
+    // It stays above other windows until it is docked back or closed. Asked once it is on
+    // screen: a window made earlier than that leads Qt to send a stays-on-top request of its
+    // own once the window manager has it.
+    if (!ordinary)
+        X11Windows::keepAbove(window);
 }
 
 void AppDelegate::showPelorn()

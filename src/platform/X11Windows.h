@@ -11,8 +11,8 @@ bool hasCompositor();
 // Asks the compositor to blur what shows through `window` (KWin and others that read the
 // _KDE_NET_WM_BLUR_BEHIND_REGION property); `enabled` false withdraws the request.
 void requestBlurBehind(QWindow *window, bool enabled);
-// Asks the window manager to keep `window` above others (_NET_WM_STATE_ABOVE), before it is
-// shown. Unlike Qt's WindowStaysOnTopHint it does not also set the non-standard
+// Asks the window manager to keep the shown `window` above others (_NET_WM_STATE_ABOVE).
+// Unlike Qt's WindowStaysOnTopHint it does not also ask for the non-standard
 // _NET_WM_STATE_STAYS_ON_TOP, which window managers such as xfwm4 warn about.
 void keepAbove(QWindow *window);
 
