@@ -152,9 +152,9 @@ void AppDelegate::applicationDidFinishLaunching()
         m_services.startUpdateChecks();
 
     // A desktop without a tray: the window is the way in.
-    if (m_services.makeStatusItem && !hasTray()) {
+    if (windowIsTheWayIn()) {
         reportNoTray();
-        detachToFloatingWindow();
+        showPanel();
     }
 }
 

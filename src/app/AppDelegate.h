@@ -98,7 +98,8 @@ public:
     // a non-empty `replyNotificationId` starts that row with its reply field focused.
     void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
     // What a second start of Pelorn (or its control interface) asks for: the panel by the
-    // tray icon, or without a tray the window, as an ordinary window of the desktop.
+    // tray icon, or without a tray the same panel as an ordinary window of the desktop; a
+    // floating window that is open comes forward instead.
     void showPelorn();
     // Whether a tray host shows Pelorn's icon now.
     bool hasTray() const;
@@ -176,6 +177,8 @@ private:
     void onTrayShownChanged(bool shown);
     // Says in the log, and once ever in a desktop notification, how to get a tray icon.
     void reportNoTray();
+    // Whether the desktop shows no tray, so that Pelorn's windows are ordinary windows.
+    bool windowIsTheWayIn() const;
     // Where the panel opens: by the tray icon where it was last seen, else where a click on
     // the tray would most likely be.
     QRect panelAnchor() const;

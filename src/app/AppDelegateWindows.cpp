@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QRegion>
 #include <QScreen>
 
 namespace {
@@ -95,6 +97,22 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     QQuickWindow *panel = createMenuPanel(properties);
     m_menuPanel = panel;
 
+    if (windowIsTheWayIn()) {
+        // Without a tray the panel is Pelorn's window: an ordinary window with a title and a
+        // task bar entry, placed by the window manager, that stays until it is closed
+        // (Pelorn keeps running). It shows the pairing screen while no phone is connected.
+        panel->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        panel->setMask(QRegion());
+        panel->setColor(QGuiApplication::palette().color(QPalette::Window));
+        connect(panel, &QWindow::visibleChanged, this, [this, panel](bool visible) {
+            if (!visible && panel == m_menuPanel)
+                closePanel();
+        });
+        bringForward(panel);
+        return;
+    }
+
     const QRect anchor = panelAnchor();
     QScreen *screen = screenFor(anchor);
     if (screen && !compositorPlacesWindows()) {
@@ -170,9 +188,8 @@ void AppDelegate::detachToFloatingWindow()
         return;
 
     QQuickWindow *window = ShellWindows::createFloatingWindow();
-    // Without a tray it is Pelorn's way in: an ordinary window with a title and a task bar
-    // entry, placed by the window manager; closing it hides Pelorn, which keeps running.
-    const bool ordinary = !hasTray();
+    // Without a tray it is an ordinary window, as the panel is then.
+    const bool ordinary = windowIsTheWayIn();
     if (ordinary) {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -219,12 +236,13 @@ void AppDelegate::detachToFloatingWindow()
         X11Windows::keepAbove(window);
 }
 
+bool AppDelegate::windowIsTheWayIn() const
+{
+    return m_tray && !m_tray->isShown();
+}
+
 void AppDelegate::showPelorn()
 {
-    if (!hasTray()) {
-        detachToFloatingWindow();
-        return;
-    }
     if (m_floatingWindow && m_floatingWindow->isVisible()) {
         bringForward(m_floatingWindow);
         return;

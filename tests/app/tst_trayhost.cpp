@@ -498,15 +498,15 @@ void TestTrayHost::trayGoingAndComingBack()
     askHost("Activate", {item(), 600, 10});
     QTRY_VERIFY(m_app->menuPanel());
 
-    // The tray goes: the panel closes, and a second start (ShowPanel) opens the window as an
+    // The tray goes: the panel closes, and a second start (ShowPanel) opens it again as an
     // ordinary window.
     askHost("ReleaseWatcher");
     QTRY_VERIFY(!m_app->hasTray());
     QVERIFY(!m_app->menuPanel());
     QVERIFY(callControl("ShowPanel"));
-    QTRY_VERIFY(m_app->floatingWindow() && m_app->floatingWindow()->isVisible());
-    QCOMPARE(m_app->floatingWindow()->flags() & Qt::WindowType_Mask, Qt::Window);
-    m_app->floatingWindow()->close();
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Window);
+    m_app->closePanel();
 
     // It comes back: the icon registers again and shows its state; ShowPanel opens the
     // panel.
@@ -517,6 +517,7 @@ void TestTrayHost::trayGoingAndComingBack()
     QVERIFY(!iconPixmaps(item()).isEmpty());
     QVERIFY(callControl("ShowPanel"));
     QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Tool);
     QVERIFY(!m_app->floatingWindow());
 }
 

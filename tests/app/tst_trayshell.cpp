@@ -725,12 +725,15 @@ void TestTrayShell::withoutATrayHostTheLaunchOpensAnOrdinaryWindow()
     LogCapture log;
     Shell shell(Shell::Tray::noHost);
     QVERIFY(!shell.app->hasTray());
-    QPointer<QQuickWindow> window = shell.app->floatingWindow();
+    // The panel, with its pairing screen, as a window of the desktop: a title, a task bar
+    // entry, not a frameless tool window.
+    QPointer<QQuickWindow> window = shell.app->menuPanel();
     QVERIFY(window && window->isVisible());
-    // A window of the desktop: a title, a task bar entry, not a frameless tool window.
+    QVERIFY(!shell.app->floatingWindow());
     QCOMPARE(window->flags() & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(!window->flags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(window->title(), "Pelorn");
+    QCOMPARE(window->color().alpha(), 255);
     QCOMPARE(log.linesStartingWith("No tray on this desktop").size(), 1);
     QVERIFY(log.linesStartingWith("No tray on this desktop")
                 .first()
@@ -739,33 +742,47 @@ void TestTrayShell::withoutATrayHostTheLaunchOpensAnOrdinaryWindow()
     QCOMPARE(shell.notifier->posted.first().requestId, "pelorn-no-tray");
     QVERIFY(shell.notifier->posted.first().body.contains("AppIndicator"));
 
-    // Closing hides Pelorn; a relaunch brings the window back.
+    // It does not close when another window takes the focus, nor on a press outside it.
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(-40, 200));
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.app->menuPanel(), window.data());
+
+    // Closing hides Pelorn; a second start brings the window back.
     window->close();
-    QVERIFY(!shell.app->floatingWindow());
-    shell.app->showPelorn();
-    QVERIFY(shell.app->floatingWindow() && shell.app->floatingWindow()->isVisible());
     QVERIFY(!shell.app->menuPanel());
-    // Asked again while it is open: the same window, brought forward.
-    QPointer<QQuickWindow> second = shell.app->floatingWindow();
+    QTRY_VERIFY(!window);
     shell.app->showPelorn();
-    QCOMPARE(shell.app->floatingWindow(), second.data());
+    QVERIFY(shell.app->menuPanel() && shell.app->menuPanel()->isVisible());
+    // Asked again while it is open: the same window, brought forward.
+    QPointer<QQuickWindow> second = shell.app->menuPanel();
+    shell.app->showPelorn();
+    QCOMPARE(shell.app->menuPanel(), second.data());
+    // Detached, the floating window is an ordinary window as well.
+    shell.app->detachToFloatingWindow();
+    QVERIFY(shell.app->floatingWindow());
+    QCOMPARE(shell.app->floatingWindow()->flags() & Qt::WindowType_Mask, Qt::Window);
 }
 
 void TestTrayShell::trayHostComingAndGoing()
 {
     LogCapture log;
     Shell shell(Shell::Tray::noHost);
-    shell.app->floatingWindow()->close();
+    shell.app->closePanel();
 
-    // A host appears: the icon is there, and a relaunch opens the panel by it.
+    // A host appears: the icon is there, and a second start opens the panel by it.
     shell.statusItem->setShown(true);
     QVERIFY(shell.app->hasTray());
     QVERIFY(log.contains("A tray host appeared: Pelorn's icon is in the tray"));
     shell.app->showPelorn();
-    QVERIFY(shell.app->menuPanel());
-    QVERIFY(!shell.app->floatingWindow());
-    // Asked again, the open panel stays.
     QPointer<QQuickWindow> panel = shell.app->menuPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->flags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(panel->flags().testFlag(Qt::FramelessWindowHint));
+    // Asked again, the open panel stays.
     shell.app->showPelorn();
     QCOMPARE(shell.app->menuPanel(), panel.data());
     // A detached window is a normal floating window again.
@@ -781,8 +798,8 @@ void TestTrayShell::trayHostComingAndGoing()
     QCOMPARE(log.linesStartingWith("No tray on this desktop").size(), 2);
     QCOMPARE(shell.notifier->posted.size(), 1);
     shell.app->showPelorn();
-    QVERIFY(shell.app->floatingWindow());
-    QCOMPARE(shell.app->floatingWindow()->flags() & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(shell.app->menuPanel());
+    QCOMPARE(shell.app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Window);
 }
 
 void TestTrayShell::aboutClosesWithEscape()
