@@ -130,8 +130,18 @@ void TrayIcon::onContextMenuRequested(const QPoint &position)
     // Hosts that draw no menus (swaybar) leave it to Pelorn.
     rememberClick(position);
     const QRect anchor = *m_iconAnchor;
+    // Beside the click, on the side facing the middle of the screen, as the panel opens: the
+    // menu never covers the icon (a release over it would choose an entry).
+    QPoint at = anchor.center();
+    if (QScreen *screen = QGuiApplication::screenAt(anchor.center())) {
+        // Its size as it will show: styled first.
+        m_menu->ensurePolished();
+        m_menu->adjustSize();
+        at = WindowPlacement::panelPosition(m_menu->size(), anchor, screen->geometry(),
+                                            screen->availableGeometry());
+    }
     m_poppingMenu = true;
-    m_menu->popup(anchor.center());
+    m_menu->popup(at);
     m_poppingMenu = false;
     m_menu->activateWindow();
 }

@@ -132,6 +132,9 @@ Edge trayEdge(const QRect &anchor, const QRect &screen, const QRect &available)
     const int toBottom = bottomEnd(screen) - 1 - c.y();
     const int toLeft = c.x() - screen.x();
     const int toRight = rightEnd(screen) - 1 - c.x();
+    // In a corner, a bar along the top or bottom edge is far likelier than one down a side.
+    if (std::min(toTop, toBottom) <= trayReach)
+        return toTop <= toBottom ? Edge::top : Edge::bottom;
     const int nearest = std::min({toTop, toBottom, toLeft, toRight});
     if (nearest == toTop)
         return Edge::top;

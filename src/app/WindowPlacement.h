@@ -42,7 +42,8 @@ QRect trayAnchor(const std::optional<QPoint> &hostPosition, const std::optional<
                  const QList<ScreenArea> &screens);
 
 // The screen edge the tray is at: the side on which the anchor lies outside the available
-// geometry (that is, on a panel), or else the screen edge nearest to it.
+// geometry (that is, on a panel), or else the screen edge nearest to it, the top or bottom
+// edge when the anchor is within trayReach of it (bars down a side are rare).
 Edge trayEdge(const QRect &anchor, const QRect &screen, const QRect &available);
 
 // The panel touches the anchor on the side facing the screen's centre, centred on it, and is

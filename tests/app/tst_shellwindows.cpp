@@ -82,6 +82,8 @@ private slots:
     void floatingPosition();
     void trayAnchor_data();
     void trayAnchor();
+    void trayEdgeWithoutPanels_data();
+    void trayEdgeWithoutPanels();
 
     // The windows themselves.
     void floatingWindowSizeLimits();
@@ -241,6 +243,32 @@ void TestShellWindows::trayAnchor()
     const QRect anchor = WindowPlacement::trayAnchor(known(host), known(pointer),
                                                      layout(screens));
     QCOMPARE(anchor, QRect(expected, QSize(1, 1)));
+}
+
+// Bars that reserve no room (Wayland bars seen from XWayland): the edge comes from where the
+// click was alone.
+void TestShellWindows::trayEdgeWithoutPanels_data()
+{
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<int>("edge");
+    QTest::newRow("bottom-right corner, nearer the right edge")
+        << QPoint(1910, 1069) << int(Edge::bottom);
+    QTest::newRow("top-right corner") << QPoint(1915, 8) << int(Edge::top);
+    QTest::newRow("bottom, middle") << QPoint(960, 1070) << int(Edge::bottom);
+    QTest::newRow("left side, middle") << QPoint(5, 540) << int(Edge::left);
+    QTest::newRow("right side, middle") << QPoint(1915, 540) << int(Edge::right);
+}
+
+void TestShellWindows::trayEdgeWithoutPanels()
+{
+    QFETCH(QPoint, click);
+    QFETCH(int, edge);
+    const QRect screen(0, 0, 1920, 1080);
+    QCOMPARE(WindowPlacement::trayEdge(QRect(click, QSize(1, 1)), screen, screen), Edge(edge));
+    // The panel (or the menu) then never covers the click.
+    const QPoint at = WindowPlacement::panelPosition({380, 460}, QRect(click, QSize(1, 1)), screen,
+                                                     screen);
+    QVERIFY(!QRect(at, QSize(380, 460)).contains(click));
 }
 
 void TestShellWindows::floatingWindowSizeLimits()

@@ -464,9 +464,11 @@ void TestTrayHost::contextMenuShowsTheMenuForHostsThatDrawNone()
     QVERIFY(!menu->isVisible());
     askHost("ContextMenu", {item(), 1200, 790});
     QTRY_VERIFY(menu->isVisible());
-    // By the click (moved up and left as far as it needs to fit on the screen).
+    // By the click, above it (the screen's bottom edge is nearest), not over it: a release
+    // there would choose an entry.
     const QRect frame = menu->geometry();
-    QVERIFY2(frame.bottom() <= 800 && frame.bottom() >= 700 && frame.right() >= 1100,
+    QVERIFY2(frame.bottom() < 790 && frame.bottom() >= 780 && frame.right() >= 1150
+                 && frame.left() <= 1200,
              qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
                             .arg(frame.width()).arg(frame.height())));
     // Its entries work as ever; "Show Pelorn" opens the panel by the icon.
