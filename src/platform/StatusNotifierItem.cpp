@@ -180,6 +180,13 @@ StatusNotifierItem::StatusNotifierItem(const QDBusConnection &bus, const QString
             &StatusNotifierItem::onWatcherRegistered);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             &StatusNotifierItem::onWatcherUnregistered);
+    // A watcher that hands its name straight to a new one (a tray host restarting) is
+    // neither unregistered nor registered: the new one still needs the item.
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &oldOwner, const QString &newOwner) {
+                if (!oldOwner.isEmpty() && !newOwner.isEmpty())
+                    registerWithWatcher();
+            });
     if (m_bus.interface()->isServiceRegistered(watcherService).value()) {
         m_watcherPresent = true;
         registerWithWatcher();
