@@ -20,12 +20,12 @@ PACKAGES=(
     fonts-inter
     libqt6svg6 qt6-qpa-plugins
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
-    # runtime
-    openssl dbus dbus-daemon
+    # runtime (qt6-wayland: Wayland sessions without XWayland)
+    openssl dbus dbus-daemon qt6-wayland
     # test tools
     python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
-    xvfb desktop-file-utils appstream
+    xvfb x11-utils desktop-file-utils appstream
     # packaging (dpkg-shlibdeps)
     dpkg-dev
 )

@@ -6,6 +6,7 @@
 #include "PeerRequestPopups.h"
 #include "ScreenshotSaver.h"
 #include "ShellViewActions.h"
+#include "TrayIcon.h"
 
 #include "link/OutgoingMessage.h"
 #include "platform/Log.h"
@@ -46,8 +47,6 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_findPhoneTimer.setSingleShot(true);
     m_findPhoneTimer.setInterval(defaultFindPhoneTimeout);
     connect(&m_findPhoneTimer, &QTimer::timeout, this, &AppDelegate::onFindPhoneTimeout);
-    m_ringAnimationTimer.setInterval(defaultRingAnimationInterval);
-    connect(&m_ringAnimationTimer, &QTimer::timeout, this, &AppDelegate::onRingAnimationTick);
     m_viewActions = std::make_unique<ShellViewActions>(*this);
     m_peerApprovals->setNeighbourTable(m_services.neighbours.get());
 
@@ -84,8 +83,7 @@ AppDelegate::~AppDelegate()
             delete window;
         }
     }
-    if (qApp)
-        qApp->removeEventFilter(this);
+    m_tray.reset();
 }
 
 Alert AppDelegate::welcomeAlert()
@@ -149,9 +147,9 @@ void AppDelegate::applicationDidFinishLaunching()
     }
 
     setupStatusItem();
-    showWelcomeIfFirstLaunch();
     if (m_terminationBegan) {
-        // Ended while the welcome waited: no key is made and no port opened only to close.
+        // Ended while the launch was under way: no key is made and no port opened only to
+        // close.
         Log::write(QStringLiteral("Pelorn was asked to quit during the launch; the phone links "
                                   "do not start"));
         return;
@@ -164,9 +162,48 @@ void AppDelegate::applicationDidFinishLaunching()
             m_links->start(m_store.get(), this);
         }
     }
+    // The welcome does not hold up the links: it only tells, and the phone may pair while
+    // it is on screen.
+    showWelcomeIfFirstLaunch();
 
     if (m_services.startUpdateChecks)
         m_services.startUpdateChecks();
+
+    // A desktop without a tray: the window is the way in.
+    if (windowIsTheWayIn()) {
+        reportNoTray();
+        showPanel();
+    }
+}
+
+void AppDelegate::onTrayShownChanged(bool shown)
+{
+    if (shown) {
+        Log::write(QStringLiteral("A tray host appeared: Pelorn's icon is in the tray"));
+        return;
+    }
+    closePanel();
+    reportNoTray();
+}
+
+void AppDelegate::reportNoTray()
+{
+    Log::write(QStringLiteral(
+        "No tray on this desktop (no StatusNotifierItem host, no XEmbed tray): starting Pelorn "
+        "again opens its window. For a tray icon on GNOME, install and enable the AppIndicator "
+        "extension (package gnome-shell-extension-appindicator)"));
+    if (!m_services.notifier || m_preferences.boolean(noTrayHintShownKey).value_or(false))
+        return;
+    m_preferences.setBoolean(noTrayHintShownKey, true);
+    m_services.notifier->post(
+        QStringLiteral("pelorn-no-tray"), QStringLiteral("Pelorn has no tray icon here"),
+        QStringLiteral("This desktop shows no tray icons. Start Pelorn again from the "
+                       "applications menu to open its window. On GNOME, the AppIndicator "
+                       "extension (gnome-shell-extension-appindicator) adds a tray."),
+        [](const std::optional<QString> &error) {
+            if (error)
+                Log::write(QStringLiteral("Failed to schedule notification: ") + *error);
+        });
 }
 
 void AppDelegate::followTheStore()
@@ -432,5 +469,5 @@ void AppDelegate::showWelcomeIfFirstLaunch()
     // Written first: a launch killed while the welcome is open never shows it again.
     m_preferences.setBoolean(hasLaunchedBeforeKey, true);
     if (m_services.alerts)
-        m_services.alerts->runModal(welcomeAlert());
+        m_services.alerts->show(welcomeAlert());
 }

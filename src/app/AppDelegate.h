@@ -2,7 +2,6 @@
 
 #include "AppServices.h"
 #include "ReferralSharing.h"
-#include "StatusIconPainter.h"
 
 #include "views/WindowSettings.h"
 
@@ -34,6 +33,7 @@ class QAction;
 class QMenu;
 class ShellViewActions;
 class StatusItem;
+class TrayIcon;
 class ViewActions;
 class ViewHost;
 struct OutgoingMessage;
@@ -102,6 +102,12 @@ public:
     // Opens the panel by the tray icon; a non-empty `openGroupKey` starts that group open,
     // a non-empty `replyNotificationId` starts that row with its reply field focused.
     void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
+    // What a second start of Pelorn (or its control interface) asks for: the panel by the
+    // tray icon, or without a tray the same panel as an ordinary window of the desktop; a
+    // floating window that is open comes forward instead.
+    void showPelorn();
+    // Whether a tray host shows Pelorn's icon now.
+    bool hasTray() const;
     void closePanel();
     // A click on the tray icon: brings the floating window forward, or opens or closes the
     // panel.
@@ -122,7 +128,7 @@ public:
     bool isLaunchAtLoginEnabled() const;
     // Enables or disables launch at login unless it already is so.
     void setLaunchAtLogin(bool enabled);
-    QMenu *statusBarMenu() const { return m_statusBarMenu.get(); }
+    QMenu *statusBarMenu() const;
 
     // Desktop services for the views. Only web and mail addresses open: a notification's
     // address comes from the phone and must not start arbitrary handlers.
@@ -165,25 +171,26 @@ public:
     void setViewReleaseDelay(std::chrono::milliseconds delay);
     // What puts the views into the windows; made on first use.
     ViewHost *viewHost();
-    int ringAnimationPhase() const { return m_ringAnimationPhase; }
-    bool isRingAnimationRunning() const { return m_ringAnimationTimer.isActive(); }
+    int ringAnimationPhase() const;
+    bool isRingAnimationRunning() const;
+    // Noted once the user was told how to get a tray icon on a desktop without one.
+    static inline const QString noTrayHintShownKey = QStringLiteral("com.pelorn.noTrayHintShown");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class IconKind { normal, ringing, missed };
-
     void setupStatusItem();
-    void updateStatusIcon();
-    void startRingAnimation();
-    void onRingAnimationTick();
-    void updateBadge(qint64 unreadCount);
-    void redrawStatusIcon();
-    void updateToolTip();
-    void onStatusItemActivated();
-    void rememberAnchor();
-    void refreshLaunchAtLoginItem();
+    void onTrayShownChanged(bool shown);
+    // Says in the log, and once ever in a desktop notification, how to get a tray icon.
+    void reportNoTray();
+    // Whether the desktop shows no tray, so that Pelorn's windows are ordinary windows.
+    bool windowIsTheWayIn() const;
+    // Where the panel opens: by the tray icon where it was last seen, else where a click on
+    // the tray would most likely be.
+    QRect panelAnchor() const;
+    // Escape closes `window`.
+    void watchForEscape(QWindow *window);
     void showSupportAlert();
     QQuickWindow *createMenuPanel(const QVariantMap &initialProperties);
     bool isPelornWindowVisible() const;
@@ -203,19 +210,11 @@ private:
     AppServices m_services;
     ReferralSharing m_referral;
 
-    // The tray icon and its windows.
-    std::unique_ptr<StatusItem> m_statusItem;
-    std::unique_ptr<QMenu> m_statusBarMenu;
-    QAction *m_launchAtLoginMenuItem = nullptr;
-    QTimer m_ringAnimationTimer;
-    int m_ringAnimationPhase = 0;
-    IconKind m_iconKind = IconKind::normal;
-    StatusIconPainter::Badge m_badge = StatusIconPainter::Badge::none;
+    // The windows.
     QPointer<QQuickWindow> m_menuPanel;
     QPointer<QQuickWindow> m_floatingWindow;
     WindowSettings m_windowSettings;
-    // Where the last click on the tray icon was; the windows open beside it.
-    std::optional<QRect> m_anchor;
+    std::chrono::milliseconds m_ringAnimationInterval = defaultRingAnimationInterval;
     QElapsedTimer m_panelLostFocus;
     std::chrono::milliseconds m_refocusGrace{400};
 
@@ -223,6 +222,8 @@ private:
     std::unique_ptr<NotificationStore> m_store;
     std::unique_ptr<ContentViewModel> m_contentViewModel;
     std::unique_ptr<PhoneLinks> m_links;
+    // The tray icon and its menu; none without a display.
+    std::unique_ptr<TrayIcon> m_tray;
 
     QTimer m_findPhoneTimer;
     std::chrono::milliseconds m_terminationWait = defaultTerminationWait;

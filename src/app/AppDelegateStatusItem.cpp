@@ -1,248 +1,65 @@
-// The tray icon, its menu and the menu's alerts and windows.
+// The tray icon and what its menu entries open.
 
 #include "AppDelegate.h"
 
 #include "ShellWindows.h"
+#include "TrayIcon.h"
 
 #include "platform/Log.h"
-#include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QMenu>
 #include <QMimeData>
-#include <QPalette>
 
 #ifndef PELORN_BUILD_NUMBER
 #define PELORN_BUILD_NUMBER "1"
 #endif
 
-using StatusIconPainter::Badge;
-
-namespace {
-
-QColor inkColour()
-{
-    return QGuiApplication::palette().color(QPalette::WindowText);
-}
-
-} // namespace
-
 void AppDelegate::setupStatusItem()
 {
-    if (m_services.makeStatusItem)
-        m_statusItem = m_services.makeStatusItem();
-    if (m_statusItem) {
-        connect(m_statusItem.get(), &StatusItem::activated, this,
-                &AppDelegate::onStatusItemActivated);
-        // The glyphs take the desktop's text colour and follow it.
-        qApp->installEventFilter(this);
-
-        m_statusBarMenu = std::make_unique<QMenu>();
-        QMenu *menu = m_statusBarMenu.get();
-        menu->addAction(QStringLiteral("Show Pelorn"), this, [this] {
-            rememberAnchor();
-            togglePanel();
-        });
-        menu->addAction(QStringLiteral("Share Pelorn..."), this, &AppDelegate::showReferral);
-        menu->addAction(QStringLiteral("Contact Support"), this, &AppDelegate::contactSupport);
-        menu->addAction(QStringLiteral("Check for Updates\u2026"), this,
-                        &AppDelegate::checkForUpdates);
-        m_launchAtLoginMenuItem = menu->addAction(QStringLiteral("Launch at Login"), this,
-                                                  &AppDelegate::toggleLaunchAtLogin);
-        m_launchAtLoginMenuItem->setCheckable(true);
-        menu->addAction(QStringLiteral("About Pelorn"), this, &AppDelegate::showAbout);
-        menu->addSeparator();
-        QAction *quit = menu->addAction(QStringLiteral("Quit Pelorn"), this,
-                                        &AppDelegate::quitApp);
-        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-        connect(menu, &QMenu::aboutToShow, this, &AppDelegate::refreshLaunchAtLoginItem);
-        refreshLaunchAtLoginItem();
-        m_statusItem->setContextMenu(menu);
-        updateStatusIcon();
-        updateToolTip();
-    }
-
-    if (!m_store)
+    std::unique_ptr<StatusItem> item =
+        m_services.makeStatusItem ? m_services.makeStatusItem() : nullptr;
+    if (!item)
         return;
-    NotificationStore *store = m_store.get();
-    m_cancellables.push_back(connect(store, &NotificationStore::notificationsChanged, this,
-                                     &AppDelegate::updateStatusIcon));
-    const auto unreadCountChanged = [this, store] {
-        const qint64 count = store->unreadCount();
-        onMainThread(this, [this, count] { updateBadge(count); });
-    };
-    m_cancellables.push_back(connect(store, &NotificationStore::unreadCountChanged, this,
-                                     unreadCountChanged));
-    const auto callStateChanged = [this] {
-        onMainThread(this, [this] {
-            updateStatusIcon();
-            if (m_store)
-                updateBadge(m_store->unreadCount());
-        });
-    };
-    m_cancellables.push_back(connect(store, &NotificationStore::incomingCallStateChanged, this,
-                                     callStateChanged));
-    m_cancellables.push_back(connect(store, &NotificationStore::isPhoneConnectedChanged, this,
-                                     &AppDelegate::updateToolTip));
-    m_cancellables.push_back(connect(store, &NotificationStore::activeTransportChanged, this,
-                                     &AppDelegate::updateToolTip));
-
-    // Each subscription starts with the current value.
-    updateStatusIcon();
-    unreadCountChanged();
-    callStateChanged();
-    updateToolTip();
+    m_tray = std::make_unique<TrayIcon>(std::move(item), *this, m_ringAnimationInterval);
+    connect(m_tray.get(), &TrayIcon::shownChanged, this, &AppDelegate::onTrayShownChanged);
+    m_tray->follow(m_store.get(), m_peerApprovals.get());
 }
 
-void AppDelegate::updateStatusIcon()
+QMenu *AppDelegate::statusBarMenu() const
 {
-    if (!m_statusItem)
-        return;
-    const std::optional<QString> state = m_store ? m_store->incomingCallState() : std::nullopt;
-    if (state == QLatin1String("ringing")) {
-        m_iconKind = IconKind::ringing;
-        redrawStatusIcon();
-        startRingAnimation();
-        return;
-    }
-    m_ringAnimationTimer.stop();
-    m_ringAnimationPhase = 0;
-    m_iconKind = state == QLatin1String("missed") ? IconKind::missed : IconKind::normal;
-    redrawStatusIcon();
+    return m_tray ? m_tray->menu() : nullptr;
 }
 
-void AppDelegate::startRingAnimation()
+bool AppDelegate::hasTray() const
 {
-    if (m_ringAnimationTimer.isActive())
-        return;
-    m_ringAnimationPhase = 0;
-    m_ringAnimationTimer.start();
-}
-
-void AppDelegate::onRingAnimationTick()
-{
-    if (!m_statusItem)
-        return;
-    m_ringAnimationPhase = (m_ringAnimationPhase + 1) % 4;
-    redrawStatusIcon();
+    return m_tray && m_tray->isShown();
 }
 
 void AppDelegate::setRingAnimationInterval(std::chrono::milliseconds interval)
 {
-    m_ringAnimationTimer.setInterval(interval);
+    m_ringAnimationInterval = interval;
+    if (m_tray)
+        m_tray->setRingAnimationInterval(interval);
 }
 
-void AppDelegate::updateBadge(qint64 unreadCount)
+int AppDelegate::ringAnimationPhase() const
 {
-    if (!m_statusItem)
-        return;
-    const std::optional<QString> state = m_store ? m_store->incomingCallState() : std::nullopt;
-    const bool callActive = state == QLatin1String("ringing") || state == QLatin1String("offhook");
-    const bool missed = state == QLatin1String("missed");
-    Badge badge = Badge::none;
-    if (callActive)
-        badge = Badge::green;
-    else if (missed)
-        badge = Badge::orange;
-    else if (unreadCount >= 1)
-        badge = Badge::red;
-    if (badge == m_badge)
-        return;
-    m_badge = badge;
-    redrawStatusIcon();
+    return m_tray ? m_tray->ringAnimationPhase() : 0;
 }
 
-void AppDelegate::redrawStatusIcon()
+bool AppDelegate::isRingAnimationRunning() const
 {
-    if (!m_statusItem)
-        return;
-    const QColor ink = inkColour();
-    std::function<QImage(int)> draw;
-    switch (m_iconKind) {
-    case IconKind::ringing:
-        draw = [this, ink](int size) {
-            return StatusIconPainter::ringingFrame(m_ringAnimationPhase, size, ink);
-        };
-        break;
-    case IconKind::missed:
-        draw = [ink](int size) { return StatusIconPainter::missedCallImage(size, ink); };
-        break;
-    case IconKind::normal:
-        draw = [ink](int size) {
-            const QImage artwork = StatusIconPainter::artworkImage(size);
-            return artwork.isNull() ? StatusIconPainter::fallbackImage(size, ink) : artwork;
-        };
-        break;
-    }
-    m_statusItem->setIcon(StatusIconPainter::makeIcon(draw, m_badge));
-}
-
-void AppDelegate::updateToolTip()
-{
-    if (!m_statusItem)
-        return;
-    QString state = QStringLiteral("no phone connected");
-    if (m_store && m_store->isPhoneConnected()) {
-        switch (m_store->activeTransport()) {
-        case PhoneTransport::bluetooth:
-            state = QStringLiteral("phone connected over Bluetooth");
-            break;
-        case PhoneTransport::websocket:
-            state = QStringLiteral("phone connected over the network");
-            break;
-        case PhoneTransport::none:
-            state = QStringLiteral("phone connected");
-            break;
-        }
-    }
-    m_statusItem->setToolTip(QStringLiteral("Pelorn \u2014 ") + state);
-}
-
-bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-        redrawStatusIcon();
-    if (event->type() == QEvent::KeyPress && m_menuPanel && watched == m_menuPanel.data()
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        closePanel();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void AppDelegate::onStatusItemActivated()
-{
-    rememberAnchor();
-    togglePanel();
-}
-
-void AppDelegate::rememberAnchor()
-{
-    // Tray hosts that speak StatusNotifierItem never tell where the icon is; the pointer is
-    // then where the user just clicked.
-    if (m_statusItem) {
-        if (const std::optional<QRect> geometry = m_statusItem->iconGeometry()) {
-            m_anchor = geometry;
-            return;
-        }
-    }
-    m_anchor = QRect(QCursor::pos(), QSize(1, 1));
+    return m_tray && m_tray->isRingAnimationRunning();
 }
 
 bool AppDelegate::isLaunchAtLoginEnabled() const
 {
     return m_services.launchAtLogin && m_services.launchAtLogin->isEnabled();
-}
-
-void AppDelegate::refreshLaunchAtLoginItem()
-{
-    if (m_launchAtLoginMenuItem)
-        m_launchAtLoginMenuItem->setChecked(isLaunchAtLoginEnabled());
 }
 
 void AppDelegate::toggleLaunchAtLogin()
@@ -264,7 +81,9 @@ void AppDelegate::toggleLaunchAtLogin()
             }
         }
     }
-    refreshLaunchAtLoginItem();
+    // The check mark shows the real state, also after a failure.
+    if (m_tray)
+        m_tray->refreshLaunchAtLogin();
 }
 
 void AppDelegate::setLaunchAtLogin(bool enabled)
@@ -329,6 +148,7 @@ void AppDelegate::showAbout()
         if (!visible)
             window->deleteLater();
     });
+    watchForEscape(window);
     viewHost()->createContent(ViewHost::Content::about, window,
                               {{QStringLiteral("version"), QStringLiteral(PELORN_VERSION)},
                                {QStringLiteral("build"), QStringLiteral(PELORN_BUILD_NUMBER)}});

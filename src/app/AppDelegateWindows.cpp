@@ -4,16 +4,21 @@
 
 #include "ShellViewActions.h"
 #include "ShellWindows.h"
+#include "TrayIcon.h"
 #include "WindowPlacement.h"
 
 #include "platform/Log.h"
+#include "platform/X11Windows.h"
 #include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 #include "store/PeerApprovals.h"
 #include "views/ViewHost.h"
 
-#include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QRegion>
 #include <QScreen>
 
 namespace {
@@ -23,6 +28,15 @@ QScreen *screenFor(const std::optional<QRect> &anchor)
     QScreen *screen = anchor ? QGuiApplication::screenAt(anchor->center()) : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
 }
+
+// Wayland compositors place windows themselves; a client's position is ignored.
+bool compositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Set on windows that close with Escape.
+constexpr char closesOnEscape[] = "pelornClosesOnEscape";
 
 void bringForward(QWindow *window)
 {
@@ -84,10 +98,26 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     QQuickWindow *panel = createMenuPanel(properties);
     m_menuPanel = panel;
 
-    // Opened without a click on the tray icon (say, from a desktop notification), it opens
-    // beside the pointer.
-    const QRect anchor = m_anchor.value_or(QRect(QCursor::pos(), QSize(1, 1)));
-    if (QScreen *screen = screenFor(anchor)) {
+    if (windowIsTheWayIn()) {
+        // Without a tray the panel is Pelorn's window: an ordinary window with a title and a
+        // task bar entry, placed by the window manager, that stays until it is closed
+        // (Pelorn keeps running). It shows the pairing screen while no phone is connected.
+        panel->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        panel->setMask(QRegion());
+        ShellWindows::setShownAsTask(panel, true);
+        panel->setColor(QGuiApplication::palette().color(QPalette::Window));
+        connect(panel, &QWindow::visibleChanged, this, [this, panel](bool visible) {
+            if (!visible && panel == m_menuPanel)
+                closePanel();
+        });
+        bringForward(panel);
+        return;
+    }
+
+    const QRect anchor = panelAnchor();
+    QScreen *screen = screenFor(anchor);
+    if (screen && !compositorPlacesWindows()) {
         panel->setScreen(screen);
         panel->setPosition(WindowPlacement::panelPosition(panel->size(), anchor,
                                                           screen->geometry(),
@@ -95,11 +125,18 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     }
 
     // A click elsewhere (another application takes the focus) and Escape close the panel.
+    // So does a click where no window takes the focus (the bare desktop, a panel bar): as
+    // a tray popup does, the panel holds the pointer while it is open and sees that click.
     connect(panel, &QWindow::activeChanged, this, [this, panel] {
-        if (panel == m_menuPanel && !panel->isActive()) {
-            m_panelLostFocus.start();
-            closePanel();
+        if (panel != m_menuPanel)
+            return;
+        if (panel->isActive()) {
+            if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                panel->setMouseGrabEnabled(true);
+            return;
         }
+        m_panelLostFocus.start();
+        closePanel();
     });
     panel->installEventFilter(this);
     bringForward(panel);
@@ -113,6 +150,8 @@ void AppDelegate::closePanel()
     m_menuPanel = nullptr;
     disconnect(panel, nullptr, this, nullptr);
     panel->removeEventFilter(this);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        panel->setMouseGrabEnabled(false);
     panel->close();
     // Closing may come from the panel's own views: they finish before it goes.
     panel->deleteLater();
@@ -163,6 +202,13 @@ void AppDelegate::detachToFloatingWindow()
         return;
 
     QQuickWindow *window = ShellWindows::createFloatingWindow();
+    // Without a tray it is an ordinary window, as the panel is then.
+    const bool ordinary = windowIsTheWayIn();
+    if (ordinary) {
+        window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        ShellWindows::setShownAsTask(window, true);
+    }
     viewHost()->createContent(ViewHost::Content::floating, window);
 
     // The window takes the current look on the next turn of the event loop, and every
@@ -178,9 +224,11 @@ void AppDelegate::detachToFloatingWindow()
     connect(&m_windowSettings, &WindowSettings::opacityChanged, window, apply);
     apply();
 
-    if (QScreen *screen = screenFor(m_anchor)) {
+    const std::optional<QRect> anchor = m_tray ? m_tray->iconAnchor() : std::nullopt;
+    QScreen *screen = screenFor(anchor);
+    if (screen && !ordinary && !compositorPlacesWindows()) {
         window->setScreen(screen);
-        window->setPosition(WindowPlacement::floatingPosition(window->size(), m_anchor,
+        window->setPosition(WindowPlacement::floatingPosition(window->size(), anchor,
                                                               screen->geometry(),
                                                               screen->availableGeometry()));
     }
@@ -196,6 +244,75 @@ void AppDelegate::detachToFloatingWindow()
     });
     m_floatingWindow = window;
     bringForward(window);
+    // It stays above other windows until it is docked back or closed. Asked once it is on
+    // screen: a window made earlier than that leads Qt to send a stays-on-top request of its
+    // own once the window manager has it.
+    if (!ordinary)
+        X11Windows::keepAbove(window);
+}
+
+bool AppDelegate::windowIsTheWayIn() const
+{
+    return m_tray && !m_tray->isShown();
+}
+
+void AppDelegate::showPelorn()
+{
+    if (m_floatingWindow && m_floatingWindow->isVisible()) {
+        bringForward(m_floatingWindow);
+        return;
+    }
+    if (m_menuPanel && m_menuPanel->isVisible()) {
+        bringForward(m_menuPanel);
+        return;
+    }
+    showPanel();
+}
+
+QRect AppDelegate::panelAnchor() const
+{
+    if (m_tray) {
+        if (const std::optional<QRect> icon = m_tray->iconAnchor())
+            return *icon;
+    }
+    // Opened before any click on the tray icon (from a desktop notification, or a second
+    // start): beside the pointer when it is where a tray could be, else the tray's corner.
+    return WindowPlacement::trayAnchor(std::nullopt, TrayIcon::pointerPosition(),
+                                       TrayIcon::screenAreas());
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
+        return QObject::eventFilter(watched, event);
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window)
+        return QObject::eventFilter(watched, event);
+    const bool isPanel = m_menuPanel && window == m_menuPanel.data();
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && (isPanel || window->property(closesOnEscape).toBool())) {
+        if (isPanel)
+            closePanel();
+        else
+            window->close();
+        return true;
+    }
+    // While the panel holds the pointer, a press outside it is a click elsewhere.
+    if (isPanel && event->type() == QEvent::MouseButtonPress) {
+        const QPointF position = static_cast<QMouseEvent *>(event)->position();
+        if (!QRectF(QPointF(), window->size()).contains(position)) {
+            closePanel();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::watchForEscape(QWindow *window)
+{
+    window->setProperty(closesOnEscape, true);
+    window->installEventFilter(this);
 }
 
 void AppDelegate::dockBack()

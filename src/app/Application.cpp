@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "ControlService.h"
+#include "DisplayPlatform.h"
 #include "LogAlertPresenter.h"
 #include "MessageBoxAlertPresenter.h"
 #include "ShellWindows.h"
@@ -16,54 +17,125 @@
 #include "platform/MainThread.h"
 #include "platform/MemoryTrim.h"
 #include "platform/SettingsPreferences.h"
-#include "platform/SystemTrayStatusItem.h"
+#include "platform/DesktopStatusItem.h"
 #include "platform/XdgAutostart.h"
 #include "update/UpdateChecker.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int forwardTimeoutMs = 5000;
 
-bool hasDisplay()
+const QCommandLineOption showOption(
+    QStringLiteral("show"),
+    QStringLiteral("Show Pelorn: the panel by its tray icon, or its window on a desktop "
+                   "without a tray. Starts Pelorn when it is not running."));
+const QCommandLineOption quitOption(QStringLiteral("quit"),
+                                    QStringLiteral("Quit the running Pelorn."));
+
+void describeCommandLine(QCommandLineParser &parser)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    parser.setApplicationDescription(
+        QStringLiteral("Your Android phone's notifications on this desktop. Started again "
+                       "while it runs, Pelorn shows its panel (or window) and exits."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(showOption);
+    parser.addOption(quitOption);
+    parser.addPositionalArgument(QStringLiteral("url"),
+                                 QStringLiteral("A pelorn: link to open."),
+                                 QStringLiteral("[url]"));
+}
+
+// Options that only ask something and never start Pelorn: they need no display.
+bool onlyAsks(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h" || argument == "-?"
+            || argument == "--help-all" || argument == "--version" || argument == "-v"
+            || argument == "--quit") {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The pelorn: link among the arguments (the desktop passes one when a link is opened).
 QString pelornUrlArgument(const QStringList &arguments)
 {
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i).startsWith(QLatin1String("pelorn:"), Qt::CaseInsensitive))
-            return arguments.at(i);
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("pelorn:"), Qt::CaseInsensitive))
+            return argument;
     }
     return {};
 }
 
+QDBusMessage callRunningInstance(const QDBusConnection &bus, const QString &method,
+                                 const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        ControlService::serviceName, ControlService::objectPath, ControlService::interfaceName,
+        method);
+    call.setArguments(arguments);
+    return bus.call(call, QDBus::Block, forwardTimeoutMs);
+}
+
+// A second start: the link goes to the running Pelorn, or else it is asked to show itself.
 void forwardToRunningInstance(const QDBusConnection &bus, const QString &url)
 {
     if (url.isEmpty()) {
-        Log::write(QStringLiteral("Pelorn is already running"));
+        const QDBusMessage reply = callRunningInstance(bus, QStringLiteral("ShowPanel"));
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            Log::write(QStringLiteral("Pelorn is already running but did not show itself: ")
+                       + reply.errorMessage());
+        } else {
+            Log::write(QStringLiteral("Pelorn is already running; it was asked to show itself"));
+        }
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        ControlService::serviceName, ControlService::objectPath, ControlService::interfaceName,
-        QStringLiteral("OpenURL"));
-    call << url;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, forwardTimeoutMs);
+    const QDBusMessage reply = callRunningInstance(bus, QStringLiteral("OpenURL"), {url});
     if (reply.type() == QDBusMessage::ErrorMessage) {
         Log::write(QStringLiteral("Pelorn is already running but did not take the link: ")
                    + reply.errorMessage());
     } else {
         Log::write(QStringLiteral("Pelorn is already running; the link was handed to it"));
     }
+}
+
+// --help, --version and --quit: answered without a display and without starting Pelorn.
+int runAsker(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // Prints and exits for --help and --version, and for options it does not know.
+    parser.process(app);
+    if (!parser.isSet(quitOption))
+        return 0;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()
+        || !bus.interface()->isServiceRegistered(ControlService::serviceName).value()) {
+        Log::write(QStringLiteral("Pelorn is not running"));
+        return 0;
+    }
+    const QDBusMessage reply = callRunningInstance(bus, QStringLiteral("Quit"));
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        Log::write(QStringLiteral("Pelorn did not quit: ") + reply.errorMessage());
+        return 1;
+    }
+    Log::write(QStringLiteral("Pelorn was asked to quit"));
+    return 0;
 }
 
 AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless)
@@ -87,13 +159,8 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.neighbours = std::make_unique<KernelNeighbourTable>();
     services.headless = headless;
     if (!headless) {
-        services.makeStatusItem = []() -> std::unique_ptr<StatusItem> {
-            if (!SystemTrayStatusItem::isAvailable()) {
-                Log::write(QStringLiteral("No system tray on this desktop: Pelorn runs without "
-                                          "a tray icon; the control interface still works"));
-                return nullptr;
-            }
-            return std::make_unique<SystemTrayStatusItem>();
+        services.makeStatusItem = [bus]() -> std::unique_ptr<StatusItem> {
+            return std::make_unique<DesktopStatusItem>(bus);
         };
     }
     return services;
@@ -104,26 +171,43 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
 int runApplication(int argc, char *argv[])
 {
     IdleMemoryTrim::limitRetainedMemory();
-    // Without a display Pelorn still mirrors, notifies and answers on the bus.
-    if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Under Wayland a client may neither place its own windows nor learn where the pointer
-    // is, and the panel needs both: Pelorn runs on XWayland unless told otherwise.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    QCoreApplication::setApplicationName(QStringLiteral("Pelorn"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Pelorn"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELORN_VERSION));
+    if (onlyAsks(argc, argv))
+        return runAsker(argc, argv);
+
+    const DisplayPlatform::Environment environment = DisplayPlatform::current();
+    const DisplayPlatform::Choice choice =
+        DisplayPlatform::choose(environment, &DisplayPlatform::waylandPluginInstalled,
+                                &DisplayPlatform::waylandSocketExists);
+    if (choice.error) {
+        // Qt would abort on a platform it cannot load; this says what to do instead.
+        Log::write(*choice.error);
+        Log::flush();
+        std::fprintf(stderr, "%s\n", qPrintable(*choice.error));
+        return 1;
     }
+    if (!choice.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.platform.toUtf8());
 
     QApplication app(argc, argv);
     ShellWindows::chooseSceneGraph();
-    QApplication::setApplicationName(QStringLiteral("Pelorn"));
-    QApplication::setOrganizationName(QStringLiteral("Pelorn"));
-    QApplication::setApplicationVersion(QStringLiteral(PELORN_VERSION));
+    // The application id on Wayland and the window class on X11 name pelorn.desktop.
     QApplication::setDesktopFileName(QStringLiteral("pelorn"));
     // Pelorn lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Every window (and the About view) shows Pelorn's icon.
     QApplication::setWindowIcon(ShellWindows::appIcon());
+
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    if (!parser.parse(QApplication::arguments())) {
+        Log::write(parser.errorText() + QStringLiteral(" (pelorn --help lists the options)"));
+        Log::flush();
+        return 1;
+    }
+    const QString url = pelornUrlArgument(parser.positionalArguments());
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = platform == QLatin1String("offscreen")
@@ -132,6 +216,8 @@ int runApplication(int argc, char *argv[])
         Log::write(QStringLiteral("Pelorn runs headless (no display): no tray icon or windows, "
                                   "alerts go to this log"));
     }
+    Log::write(QStringLiteral("Display platform: ")
+               + DisplayPlatform::describe(platform, environment));
 
     SettingsPreferences preferences;
     const QDBusConnection bus = QDBusConnection::sessionBus();
@@ -147,7 +233,7 @@ int runApplication(int argc, char *argv[])
     });
 
     if (delegate.registerURLHandler(bus) == AppDelegate::Registration::alreadyRunning) {
-        forwardToRunningInstance(bus, pelornUrlArgument(QApplication::arguments()));
+        forwardToRunningInstance(bus, url);
         return 0;
     }
 
@@ -184,7 +270,9 @@ int runApplication(int argc, char *argv[])
     const auto noWorkHook = qScopeGuard([] { setMainThreadWorkHook({}); });
 
     if (!terminationRequested) {
-        delegate.handleURL(pelornUrlArgument(QApplication::arguments()));
+        delegate.handleURL(url);
+        if (parser.isSet(showOption))
+            delegate.showPelorn();
         Log::write(QStringLiteral("Pelorn %1 running; press Ctrl-C to quit")
                        .arg(QApplication::applicationVersion()));
         // What starting up needed and idling does not goes back to the system.

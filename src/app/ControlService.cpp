@@ -452,3 +452,15 @@ void ControlService::OpenURL(const QString &url)
         return;
     m_app.handleURL(url);
 }
+
+void ControlService::ShowPanel()
+{
+    // After the reply: the caller, a second start of Pelorn, is not kept waiting while the
+    // window opens.
+    QTimer::singleShot(0, &m_app, [app = &m_app] { app->showPelorn(); });
+}
+
+void ControlService::Quit()
+{
+    QTimer::singleShot(0, &m_app, [app = &m_app] { app->quitApp(); });
+}

@@ -107,6 +107,11 @@ public slots:
     Q_SCRIPTABLE void CheckForUpdates();
     // A pelorn: link, as a second start of Pelorn hands it over.
     Q_SCRIPTABLE void OpenURL(const QString &url);
+    // Shows Pelorn, as a second start asks: the panel by the tray icon, or the window on a
+    // desktop without a tray.
+    Q_SCRIPTABLE void ShowPanel();
+    // Ends Pelorn through its termination sequence (`pelorn --quit`).
+    Q_SCRIPTABLE void Quit();
     // The answers to a device that asks to connect, by its address; approving ahead and
     // denying a device that is not waiting work as well.
     Q_SCRIPTABLE void ApprovePeer(const QString &address);

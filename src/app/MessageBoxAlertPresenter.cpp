@@ -38,3 +38,11 @@ int MessageBoxAlertPresenter::runModal(const Alert &alert)
     box->exec();
     return int(buttons.indexOf(box->clickedButton()));
 }
+
+void MessageBoxAlertPresenter::show(const Alert &alert)
+{
+    QMessageBox *box = createBox(alert).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}

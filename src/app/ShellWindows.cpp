@@ -258,15 +258,15 @@ bool isShownAsTask(const QWindow *window)
 
 QQuickWindow *createMenuPanel()
 {
-    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint
-                                         | Qt::WindowStaysOnTopHint,
-                                     panelSize, true);
+    // Not kept on top: it opens raised and active and closes once it loses the focus.
+    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint, panelSize, true);
     window->setColor(Qt::transparent);
     window->setTitle(QStringLiteral("Pelorn"));
     fillingItem<RoundedBackdrop>(window);
     // Without a compositor translucent corners would show black: the window itself is cut
-    // to the rounded shape instead.
-    if (!X11Windows::hasCompositor()) {
+    // to the rounded shape instead. X11 only: on Wayland the compositor always blends, and a
+    // mask would become the input region of a panel the compositor may enlarge.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !X11Windows::hasCompositor()) {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(QPointF(), panelSize), panelCornerRadius,
                              panelCornerRadius);
@@ -278,9 +278,8 @@ QQuickWindow *createMenuPanel()
 
 QQuickWindow *createFloatingWindow()
 {
-    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint
-                                         | Qt::WindowStaysOnTopHint,
-                                     floatingSize, true);
+    // Kept above other windows by the shell where the platform allows (X11Windows::keepAbove).
+    QQuickWindow *window = newWindow(Qt::Tool | Qt::FramelessWindowHint, floatingSize, true);
     window->setTitle(QStringLiteral("Pelorn"));
     window->setMinimumSize(floatingMinimumSize);
     window->setMaximumSize(floatingMaximumSize);
@@ -295,8 +294,7 @@ QQuickWindow *createFloatingWindow()
 QQuickWindow *createAboutWindow()
 {
     QQuickWindow *window = newWindow(Qt::Dialog | Qt::WindowTitleHint
-                                         | Qt::WindowCloseButtonHint
-                                         | Qt::WindowStaysOnTopHint,
+                                         | Qt::WindowCloseButtonHint,
                                      aboutSize, false);
     window->setTitle(QStringLiteral("About Pelorn"));
     window->setMinimumSize(aboutSize);

@@ -31,12 +31,13 @@ void chooseSceneGraph();
 // in, at every size it is shipped in.
 QIcon appIcon();
 
-// Frameless, translucent with rounded corners, above other windows, not in the task bar.
+// Frameless, translucent with rounded corners, not in the task bar.
 QQuickWindow *createMenuPanel();
 // Frameless, moved by dragging its background and resized from its edges through the
-// window manager, above other windows, not in the task bar (see setShownAsTask()).
+// window manager, kept above other windows once shown, not in the task bar (see
+// setShownAsTask()).
 QQuickWindow *createFloatingWindow();
-// Titled "About Pelorn", closable, fixed size, above other windows, not in the task bar.
+// Titled "About Pelorn", closable, fixed size, not in the task bar.
 QQuickWindow *createAboutWindow();
 
 // Whether `window` is listed in the task bar and the pager, from its next show on (at once

@@ -88,6 +88,8 @@ QColor badgeColor(Badge badge)
         return QColor(0xff, 0x95, 0x00);
     case Badge::red:
         return QColor(0xff, 0x3b, 0x30);
+    case Badge::blue:
+        return QColor(0x0a, 0x84, 0xff);
     case Badge::none:
         break;
     }

@@ -15,7 +15,9 @@ namespace StatusIconPainter {
 // The sizes put into every tray icon.
 inline const QList<int> iconSizes{16, 22, 24, 32, 48};
 
-enum class Badge { none, green, orange, red };
+// Green: a call rings or is on; blue: a device waits for approval; orange: a missed call;
+// red: unread notifications.
+enum class Badge { none, green, orange, red, blue };
 
 QColor badgeColor(Badge badge);
 // Where the badge dot sits in an icon of `size` pixels: a circle of 8/18 of the icon, 1/18

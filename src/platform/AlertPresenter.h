@@ -25,4 +25,6 @@ public:
 
     // Shows `alert` and waits until it is answered; returns the index of the chosen button.
     virtual int runModal(const Alert &alert) = 0;
+    // Shows `alert` without waiting for an answer; the answer is not wanted.
+    virtual void show(const Alert &alert) { runModal(alert); }
 };

@@ -10,7 +10,9 @@ SystemTrayStatusItem::SystemTrayStatusItem(QObject *parent)
                 // A right click shows the context menu by itself. A double click already
                 // came as a click before it; toggling again would undo that.
                 if (reason == QSystemTrayIcon::Trigger)
-                    emit activated();
+                    emit activated(m_icon.geometry().center());
+                else if (reason == QSystemTrayIcon::MiddleClick)
+                    emit secondaryActivated(m_icon.geometry().center());
             });
 }
 

@@ -4,8 +4,8 @@
 
 #include <QSystemTrayIcon>
 
-// The tray icon through Qt: StatusNotifierItem over D-Bus where a tray host is registered,
-// XEmbed otherwise.
+// The tray icon through QSystemTrayIcon, for XEmbed trays (no StatusNotifierWatcher on the
+// bus).
 class SystemTrayStatusItem final : public StatusItem
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
     void setToolTip(const QString &text) override;
     void setContextMenu(QMenu *menu) override;
     std::optional<QRect> iconGeometry() const override;
+    bool isShown() const override { return true; }
 
 private:
     QSystemTrayIcon m_icon;

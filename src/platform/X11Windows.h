@@ -20,5 +20,9 @@ void requestBlurBehind(QWindow *window, bool enabled);
 void setSkipTaskbar(QWindow *window, bool skip);
 // The states the window's _NET_WM_STATE property lists now, by name.
 QList<QByteArray> netWmState(QWindow *window);
+// Asks the window manager to keep the shown `window` above others (_NET_WM_STATE_ABOVE).
+// Unlike Qt's WindowStaysOnTopHint it does not also ask for the non-standard
+// _NET_WM_STATE_STAYS_ON_TOP, which window managers such as xfwm4 warn about.
+void keepAbove(QWindow *window);
 
 } // namespace X11Windows

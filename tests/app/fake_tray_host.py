@@ -3,7 +3,9 @@
 
 Besides the watcher it serves org.pelorn.TestTrayHost at /TestTrayHost, through which a test
 looks at the registered items the way a tray host does: their icon pixmaps, tooltip and
-dbusmenu layout, and clicks them. Prints "ready" once it owns its names.
+dbusmenu layout, and clicks them (Activate, SecondaryActivate and ContextMenu with a position,
+as hosts pass it). It can also give up the watcher's name and take it again, as a desktop
+whose tray goes away and comes back. Prints "ready" once it owns its names.
 """
 import base64
 import json
@@ -160,11 +162,46 @@ class Helper(dbus.service.Object):
             entries.append(to_python(props))
         return json.dumps(entries)
 
-    @dbus.service.method(HELPER, in_signature='sii', out_signature='')
-    def Activate(self, item, x, y):
+    def call_item(self, item, method, *args):
         service, path = split_item(item)
         obj = self.bus.get_object(service, path, introspect=False)
-        dbus.Interface(obj, ITEM).Activate(x, y)
+        getattr(dbus.Interface(obj, ITEM), method)(*args)
+
+    # A click on an entry of the menu as a host draws it.
+    @dbus.service.method(HELPER, in_signature='ss', out_signature='b')
+    def ClickMenuEntry(self, item, label):
+        service, _ = split_item(item)
+        path = self.item_property(item, 'Menu')
+        menu = dbus.Interface(self.bus.get_object(service, path, introspect=False), MENU)
+        _, layout = menu.GetLayout(0, -1, dbus.Array([], signature='s'))
+        for child in layout[2]:
+            entry_id, props, _ = child
+            if props.get('label') == label:
+                menu.Event(entry_id, 'clicked', dbus.Int32(0, variant_level=1), dbus.UInt32(0))
+                return True
+        return False
+
+    @dbus.service.method(HELPER, in_signature='sii', out_signature='')
+    def Activate(self, item, x, y):
+        self.call_item(item, 'Activate', dbus.Int32(x), dbus.Int32(y))
+
+    @dbus.service.method(HELPER, in_signature='sii', out_signature='')
+    def SecondaryActivate(self, item, x, y):
+        self.call_item(item, 'SecondaryActivate', dbus.Int32(x), dbus.Int32(y))
+
+    # What swaybar does on a right click: it draws no menu and leaves it to the item.
+    @dbus.service.method(HELPER, in_signature='sii', out_signature='')
+    def ContextMenu(self, item, x, y):
+        self.call_item(item, 'ContextMenu', dbus.Int32(x), dbus.Int32(y))
+
+    @dbus.service.method(HELPER, in_signature='', out_signature='')
+    def ReleaseWatcher(self):
+        self.watcher.items = []
+        self.bus.release_name(WATCHER)
+
+    @dbus.service.method(HELPER, in_signature='', out_signature='')
+    def TakeWatcher(self):
+        self.bus.request_name(WATCHER)
 
 
 def main():

@@ -104,7 +104,7 @@ private slots:
     void init() { m_preferences = std::make_unique<MemoryPreferences>(); }
 
     // Launch and termination.
-    void launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly();
+    void launchStartsLinksWithoutWaitingForTheWelcome();
     void welcomeTexts();
     void terminationDuringTheWelcomeStartsNothing();
     void launchLogsNotificationPermissionError_data();
@@ -142,25 +142,28 @@ private:
     std::unique_ptr<MemoryPreferences> m_preferences;
 };
 
-void TestAppDelegate::launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly()
+void TestAppDelegate::launchStartsLinksWithoutWaitingForTheWelcome()
 {
     {
         Shell shell(*m_preferences);
         bool writtenBeforeShown = false;
-        bool linksStartedBeforeDismissed = true;
+        bool linksStartedBeforeShown = false;
         bool modelsMadeBeforeShown = false;
         shell.alerts->onShow = [&](const Alert &) {
             writtenBeforeShown =
                 m_preferences->boolean(AppDelegate::hasLaunchedBeforeKey) == true;
-            linksStartedBeforeDismissed = shell.links != nullptr;
+            linksStartedBeforeShown = shell.links && shell.links->starts == 1;
             modelsMadeBeforeShown = shell.app->store() && shell.app->contentViewModel();
         };
         shell.app->applicationDidFinishLaunching();
 
+        // The welcome only tells: the server, its TLS identity and the announcement do not
+        // wait for "Got it".
         QCOMPARE(shell.alerts->shown.size(), 1);
+        QCOMPARE(shell.alerts->shownWithoutWaiting, 1);
         QVERIFY(writtenBeforeShown);
         QVERIFY(modelsMadeBeforeShown);
-        QVERIFY(!linksStartedBeforeDismissed);
+        QVERIFY(linksStartedBeforeShown);
         QVERIFY(shell.links);
         QCOMPARE(shell.links->starts, 1);
         QCOMPARE(shell.links->startedStore, shell.app->store());
@@ -176,13 +179,13 @@ void TestAppDelegate::launchStartsLinksAfterTheWelcomeOnFirstLaunchOnly()
 
 void TestAppDelegate::terminationDuringTheWelcomeStartsNothing()
 {
+    // The session ends while Pelorn is still launching: nothing is started only to be
+    // stopped at once.
     Shell shell(*m_preferences);
-    // SIGTERM at logout while the welcome waits: the dialog is closed and the launch goes on.
-    shell.alerts->onShow = [&](const Alert &) { shell.app->beginTermination(); };
+    shell.app->beginTermination();
     LogCapture log;
     shell.app->applicationDidFinishLaunching();
 
-    QCOMPARE(shell.alerts->shown.size(), 1);
     QVERIFY(!shell.links); // no TLS identity made, no port opened
     QCOMPARE(shell.updateCheckStarts, 0);
     QVERIFY(log.lines().contains(
@@ -190,6 +193,19 @@ void TestAppDelegate::terminationDuringTheWelcomeStartsNothing()
     // The termination sequence still runs without links.
     shell.app->setTerminationWait(0ms);
     shell.app->applicationWillTerminate();
+
+    // The welcome no longer waits for a click before the links start, so a signal that comes
+    // while it shows finds the links running, and the usual termination ends them.
+    MemoryPreferences firstLaunch;
+    Shell welcomed(firstLaunch);
+    welcomed.alerts->onShow = [&](const Alert &) {
+        QVERIFY(welcomed.links);
+        QCOMPARE(welcomed.links->starts, 1);
+    };
+    welcomed.app->applicationDidFinishLaunching();
+    QCOMPARE(welcomed.alerts->shownWithoutWaiting, 1);
+    welcomed.app->setTerminationWait(0ms);
+    welcomed.app->applicationWillTerminate();
 }
 
 void TestAppDelegate::welcomeTexts()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@ class TestMessageBoxAlerts : public QObject
 
 private slots:
     void textsFromOutsideStayPlain();
+    void shownWithoutWaitingAndGoneWhenClosed();
 };
 
 void TestMessageBoxAlerts::textsFromOutsideStayPlain()
@@ -54,6 +56,33 @@ void TestMessageBoxAlerts::textsFromOutsideStayPlain()
     QVERIFY(shown.contains(alert.messageText));
     QVERIFY(shown.contains(alert.informativeText));
     QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
+}
+
+void TestMessageBoxAlerts::shownWithoutWaitingAndGoneWhenClosed()
+{
+    Alert alert;
+    alert.messageText = QStringLiteral("Welcome to <i>Pelorn</i>!");
+    alert.informativeText = QStringLiteral("Nothing more to set up.");
+    alert.buttons = {QStringLiteral("Got it")};
+
+    MessageBoxAlertPresenter presenter;
+    // Returns at once; the box stays on screen, holding up nothing.
+    presenter.show(alert);
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<QMessageBox *>(widget); candidate && candidate->isVisible())
+            box = candidate;
+    }
+    QVERIFY(box);
+    QVERIFY(!box->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(box->text(), alert.messageText);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->buttons().size(), 1);
+
+    QPointer<QMessageBox> held(box);
+    box->buttons().first()->click();
+    QTRY_VERIFY(!held);
 }
 
 QTEST_MAIN(TestMessageBoxAlerts)

@@ -4,6 +4,7 @@
 #include "TestBus.h"
 
 #include "app/AppDelegate.h"
+#include "app/DisplayPlatform.h"
 #include "app/ReferralSharing.h"
 #include "platform/SettingsPreferences.h"
 
@@ -56,8 +57,10 @@ private slots:
     void secondStartHandsItsLinkToTheRunningOne();
     void withoutSessionBusItStillRuns();
     void sigtermClosesThePhoneLinkProperly();
-    void withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface();
+    void withoutTrayHostTheWindowIsTheWayIn();
     void sigtermWhileTheWelcomeWaitsEndsPelorn();
+    void commandLineHelpVersionAndQuit();
+    void waylandWithoutXWaylandEndsWithAnErrorNotAnAbort();
 
 private:
     std::unique_ptr<TestBus> m_bus;
@@ -148,7 +151,32 @@ void TestProcess::sigtermClosesThePhoneLinkProperly()
     QCOMPARE(phone.exitCode(), 0);
 }
 
-void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
+namespace {
+
+// Whether one of Pelorn's windows titled `title` is on the X server's screen.
+bool windowShown(const QString &display, const QString &title)
+{
+    QProcess tree;
+    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
+    if (!tree.waitForFinished(10'000))
+        return false;
+    const QString marker = "\"" + title + "\": (\"pelorn\" \"Pelorn\")";
+    for (const QString &line : QString::fromUtf8(tree.readAllStandardOutput()).split('\n')) {
+        if (!line.contains(marker))
+            continue;
+        QProcess info;
+        info.start("xwininfo", {"-display", display, "-id", line.trimmed().section(' ', 0, 0)});
+        if (info.waitForFinished(10'000)
+            && info.readAllStandardOutput().contains("Map State: IsViewable")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestProcess::withoutTrayHostTheWindowIsTheWayIn()
 {
     // A display whose desktop has no tray: no StatusNotifierWatcher on the bus, no XEmbed
     // tray on the screen.
@@ -161,24 +189,85 @@ void TestProcess::withoutTrayHostItSaysSoOnceAndKeepsItsControlInterface()
     PelornProcess pelorn(m_bus->address(), display);
     QVERIFY(pelorn.start());
     QVERIFY(pelorn.waitForLine(running));
-    const QString noTray = QStringLiteral("No system tray on this desktop: Pelorn runs without "
-                                          "a tray icon; the control interface still works");
-    const QStringList lines = pelorn.lines();
-    QCOMPARE(lines.count(noTray), 1);
-    QVERIFY(!lines.first().startsWith("Pelorn runs headless"));
+    const QString noTray = QStringLiteral("No tray on this desktop");
+    const auto noTrayLines = [&] {
+        const QStringList lines = pelorn.lines();
+        return std::count_if(lines.cbegin(), lines.cend(),
+                             [&](const QString &line) { return line.startsWith(noTray); });
+    };
+    QCOMPARE(noTrayLines(), 1);
+    QVERIFY(pelorn.lines().contains("Display platform: xcb"));
+    // The launch opened the window: the way in without a tray.
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(display, "Pelorn"), 20'000);
 
     const QDBusConnection bus = m_bus->connect(QStringLiteral("no-tray-client"));
     QCOMPARE(ControlClient::property(bus, "Transport").toString(), "none");
     QCOMPARE(ControlClient::call(bus, "ClearAll").type(), QDBusMessage::ReplyMessage);
     QCOMPARE(ControlClient::call(bus, "FindPhone").errorName(),
              "app.pelorn.Pelorn.Error.NoPhoneConnected");
-    QCOMPARE(pelorn.lines().count(noTray), 1);
-    QCOMPARE(pelorn.terminate(), 0);
     TestBus::disconnect(QStringLiteral("no-tray-client"));
+
+    // Started again (the menu entry, a terminal): the running one is asked to show itself.
+    PelornProcess second(m_bus->address(), display);
+    QVERIFY(second.start());
+    QCOMPARE(second.waitForExit(), 0);
+    QVERIFY(second.lines().contains("Pelorn is already running; it was asked to show itself"));
+    QVERIFY(windowShown(display, "Pelorn"));
+    QCOMPARE(noTrayLines(), 1);
+
+    // pelorn --quit ends it through its termination sequence.
+    PelornProcess quit(m_bus->address());
+    QVERIFY(quit.start({"--quit"}));
+    QCOMPARE(quit.waitForExit(), 0);
+    QVERIFY(quit.lines().contains("Pelorn was asked to quit"));
+    QCOMPARE(pelorn.waitForExit(), 0);
+    QVERIFY(pelorn.lines().contains(terminating));
 }
 
-// The first launch's welcome waits for a click; the session ending (SIGTERM at logout) must not
-// wait for it too.
+void TestProcess::commandLineHelpVersionAndQuit()
+{
+    PelornProcess version(m_bus->address());
+    QVERIFY(version.start({"--version"}));
+    QCOMPARE(version.waitForExit(), 0);
+    QCOMPARE(version.lines(), QStringList{"Pelorn 1.0.0"});
+
+    PelornProcess help(m_bus->address());
+    QVERIFY(help.start({"--help"}));
+    QCOMPARE(help.waitForExit(), 0);
+    const QString text = help.lines().join('\n');
+    QVERIFY2(text.contains("--show") && text.contains("--quit") && text.contains("url"),
+             qPrintable(text));
+
+    // Nothing to quit: said so, and nothing starts.
+    PelornProcess quit(m_bus->address());
+    QVERIFY(quit.start({"--quit"}));
+    QCOMPARE(quit.waitForExit(), 0);
+    QCOMPARE(quit.lines(), QStringList{"Pelorn is not running"});
+
+    PelornProcess unknown(m_bus->address());
+    QVERIFY(unknown.start({"--frobnicate"}));
+    QCOMPARE(unknown.waitForExit(), 1);
+}
+
+void TestProcess::waylandWithoutXWaylandEndsWithAnErrorNotAnAbort()
+{
+    // A Wayland session without XWayland, whose compositor is not there.
+    PelornProcess pelorn(m_bus->address());
+    pelorn.setVariable("WAYLAND_DISPLAY", "wayland-test-none");
+    QVERIFY(pelorn.start());
+    // Not Qt's abort (134): a plain error exit that says what is wrong. Without qt6-wayland,
+    // what to install.
+    QCOMPARE(pelorn.waitForExit(), 1);
+    const QStringList lines = pelorn.lines();
+    const QString expected = DisplayPlatform::waylandPluginInstalled()
+                                 ? "cannot reach the Wayland compositor"
+                                 : "Install the package qt6-wayland";
+    QVERIFY2(!lines.isEmpty() && lines.first().contains(expected),
+             qPrintable(lines.join('\n')));
+}
+
+// The first launch's welcome shows without waiting; the session ending (SIGTERM at logout)
+// while it is on screen ends Pelorn cleanly.
 void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
 {
     const XServer xServer;
@@ -192,13 +281,10 @@ void TestProcess::sigtermWhileTheWelcomeWaitsEndsPelorn()
     QTRY_VERIFY_WITH_TIMEOUT(
         SettingsPreferences().boolean(AppDelegate::hasLaunchedBeforeKey).value_or(false),
         20'000);
+    // The welcome does not hold up the links: they run while it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(!pelorn.lines().filter("9876").isEmpty(), 30'000);
     QCOMPARE(pelorn.terminate(), 0);
     QVERIFY(pelorn.lines().contains(terminating));
-    // Nothing started after the signal: no key made, no port opened.
-    QVERIFY(pelorn.lines().contains(
-        "Pelorn was asked to quit during the launch; the phone links do not start"));
-    QVERIFY(pelorn.lines().filter("TLS").isEmpty());
-    QVERIFY(pelorn.lines().filter("9876").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProcess)

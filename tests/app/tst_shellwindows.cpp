@@ -39,6 +39,35 @@ QRect pointer(int x, int y)
     return {x, y, 1, 1};
 }
 
+// Screen layouts by name, the primary screen first.
+QList<WindowPlacement::ScreenArea> layout(const QString &name)
+{
+    const auto withPanel = [](Edge edge) {
+        const Screen s = screenWithPanel(edge);
+        return WindowPlacement::ScreenArea{s.geometry, s.available};
+    };
+    if (name == "top")
+        return {withPanel(Edge::top)};
+    if (name == "bottom")
+        return {withPanel(Edge::bottom)};
+    if (name == "left")
+        return {withPanel(Edge::left)};
+    if (name == "right")
+        return {withPanel(Edge::right)};
+    // Bars that reserve no room (Wayland bars seen from XWayland).
+    if (name == "no struts")
+        return {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}};
+    // A 1440p screen right of the primary one, with nothing reserved on it.
+    if (name == "two screens")
+        return {withPanel(Edge::top),
+                {QRect(1920, 0, 2560, 1440), QRect(1920, 0, 2560, 1440)}};
+    // A smaller screen left of the primary one, with its own bottom bar.
+    if (name == "second on the left")
+        return {withPanel(Edge::top),
+                {QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 994)}};
+    return {};
+}
+
 } // namespace
 
 class TestShellWindows : public QObject
@@ -51,6 +80,10 @@ private slots:
     void panelPosition();
     void floatingPosition_data();
     void floatingPosition();
+    void trayAnchor_data();
+    void trayAnchor();
+    void trayEdgeWithoutPanels_data();
+    void trayEdgeWithoutPanels();
 
     // The windows themselves.
     void floatingWindowSizeLimits();
@@ -148,6 +181,97 @@ void TestShellWindows::floatingPosition()
              expected);
 }
 
+void TestShellWindows::trayAnchor_data()
+{
+    QTest::addColumn<QString>("screens");
+    // A null point: not known.
+    QTest::addColumn<QPoint>("host");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("expected");
+
+    const QPoint none;
+    const QPoint stalePointer(900, 500);
+    // The host's position where it is on a bar.
+    QTest::newRow("top bar") << "top" << QPoint(1700, 12) << stalePointer << QPoint(1700, 12);
+    QTest::newRow("bottom bar") << "bottom" << QPoint(1700, 1065) << stalePointer
+                                << QPoint(1700, 1065);
+    QTest::newRow("left bar") << "left" << QPoint(15, 500) << stalePointer << QPoint(15, 500);
+    QTest::newRow("right bar") << "right" << QPoint(1905, 500) << stalePointer
+                               << QPoint(1905, 500);
+    // 0,0 means the host does not know: the pointer when it is on the bar, else the corner.
+    QTest::newRow("0,0, pointer on the bar")
+        << "top" << QPoint(0, 0) << QPoint(1650, 10) << QPoint(1650, 10);
+    QTest::newRow("0,0, pointer mid-screen: top-right corner")
+        << "top" << QPoint(0, 0) << stalePointer << QPoint(1919, 0);
+    QTest::newRow("0,0, no pointer, bottom bar: bottom-right corner")
+        << "bottom" << QPoint(0, 0) << none << QPoint(1919, 1079);
+    QTest::newRow("0,0, no pointer, left bar: top-left corner")
+        << "left" << QPoint(0, 0) << none << QPoint(0, 0);
+    // Bar-relative values: on a bottom bar they look like the top edge, where no bar is.
+    QTest::newRow("bar-relative on a bottom bar, pointer on the bar")
+        << "bottom" << QPoint(1700, 15) << QPoint(1690, 1070) << QPoint(1690, 1070);
+    QTest::newRow("bar-relative on a bottom bar, stale pointer")
+        << "bottom" << QPoint(1700, 15) << stalePointer << QPoint(1919, 1079);
+    QTest::newRow("near an edge without a bar")
+        << "top" << QPoint(1700, 1060) << none << QPoint(1919, 0);
+    QTest::newRow("far from every edge") << "top" << QPoint(1700, 200) << none << QPoint(1919, 0);
+    QTest::newRow("off every screen") << "top" << QPoint(-5, 2000) << none << QPoint(1919, 0);
+    // Nothing reserved: any edge may hold the bar.
+    QTest::newRow("no struts, bottom") << "no struts" << QPoint(1700, 1070) << stalePointer
+                                       << QPoint(1700, 1070);
+    QTest::newRow("no struts, mid-screen")
+        << "no struts" << QPoint(900, 540) << none << QPoint(1919, 0);
+    // Two screens.
+    QTest::newRow("second screen, bottom edge")
+        << "two screens" << QPoint(3000, 1430) << stalePointer << QPoint(3000, 1430);
+    QTest::newRow("second screen, mid-screen: the primary's corner")
+        << "two screens" << QPoint(3000, 700) << none << QPoint(1919, 0);
+    QTest::newRow("screen left of the primary, its bottom bar")
+        << "second on the left" << QPoint(-600, 1010) << stalePointer << QPoint(-600, 1010);
+    QTest::newRow("screen left of the primary, its top edge (no bar there)")
+        << "second on the left" << QPoint(-600, 10) << none << QPoint(1919, 0);
+}
+
+void TestShellWindows::trayAnchor()
+{
+    QFETCH(QString, screens);
+    QFETCH(QPoint, host);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, expected);
+    const auto known = [](const QPoint &p) {
+        return p.isNull() ? std::nullopt : std::optional<QPoint>(p);
+    };
+    const QRect anchor = WindowPlacement::trayAnchor(known(host), known(pointer),
+                                                     layout(screens));
+    QCOMPARE(anchor, QRect(expected, QSize(1, 1)));
+}
+
+// Bars that reserve no room (Wayland bars seen from XWayland): the edge comes from where the
+// click was alone.
+void TestShellWindows::trayEdgeWithoutPanels_data()
+{
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<int>("edge");
+    QTest::newRow("bottom-right corner, nearer the right edge")
+        << QPoint(1910, 1069) << int(Edge::bottom);
+    QTest::newRow("top-right corner") << QPoint(1915, 8) << int(Edge::top);
+    QTest::newRow("bottom, middle") << QPoint(960, 1070) << int(Edge::bottom);
+    QTest::newRow("left side, middle") << QPoint(5, 540) << int(Edge::left);
+    QTest::newRow("right side, middle") << QPoint(1915, 540) << int(Edge::right);
+}
+
+void TestShellWindows::trayEdgeWithoutPanels()
+{
+    QFETCH(QPoint, click);
+    QFETCH(int, edge);
+    const QRect screen(0, 0, 1920, 1080);
+    QCOMPARE(WindowPlacement::trayEdge(QRect(click, QSize(1, 1)), screen, screen), Edge(edge));
+    // The panel (or the menu) then never covers the click.
+    const QPoint at = WindowPlacement::panelPosition({380, 460}, QRect(click, QSize(1, 1)), screen,
+                                                     screen);
+    QVERIFY(!QRect(at, QSize(380, 460)).contains(click));
+}
+
 void TestShellWindows::floatingWindowSizeLimits()
 {
     std::unique_ptr<QQuickWindow> window(ShellWindows::createFloatingWindow());
@@ -155,7 +279,6 @@ void TestShellWindows::floatingWindowSizeLimits()
     QCOMPARE(window->minimumSize(), QSize(380, 300));
     QCOMPARE(window->maximumSize(), QSize(600, 800));
     QVERIFY(window->flags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TestShellWindows::styleBackground_data()
@@ -217,7 +340,9 @@ void TestShellWindows::panelIsFramelessTranslucentAndOffTheTaskBar()
     std::unique_ptr<QQuickWindow> panel(ShellWindows::createMenuPanel());
     QCOMPARE(panel->size(), QSize(380, 460));
     QVERIFY(panel->flags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(panel->flags().testFlag(Qt::WindowStaysOnTopHint));
+    // Raised when it opens and closed when it loses the focus, it needs no always-on-top
+    // request (which some window managers warn about).
+    QVERIFY(!panel->flags().testFlag(Qt::WindowStaysOnTopHint));
     // Tool windows stay out of the task bar.
     QCOMPARE(panel->flags() & Qt::WindowType_Mask, Qt::Tool);
     QCOMPARE(panel->color().alpha(), 0);

@@ -8,12 +8,18 @@
 #include "fakes/PrivateBus.h"
 
 #include "app/AppDelegate.h"
+#include "app/ControlService.h"
+#include "app/ShellWindows.h"
 #include "app/StatusIconPainter.h"
-#include "platform/SystemTrayStatusItem.h"
+#include "app/WindowPlacement.h"
+#include "platform/DesktopStatusItem.h"
 #include "platform/XdgAutostart.h"
 #include "store/NotificationStore.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QScreen>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -188,6 +194,11 @@ private slots:
     void ringingFramesChangeOverTime();
     void menuLayout();
     void activateTogglesThePanel();
+    void activateFarFromThePointerOpensThePanelByTheClick();
+    void contextMenuShowsTheMenuForHostsThatDrawNone();
+    void menuEntryClickedInTheHostsMenu();
+    void trayGoingAndComingBack();
+    void windowsAskForNoStaysOnTopState();
 
 private:
     QString item() const { return m_item; }
@@ -200,17 +211,25 @@ private:
 
 void TestTrayHost::initTestCase()
 {
-    QVERIFY2(SystemTrayStatusItem::isAvailable(), "Qt sees no tray host");
     m_preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
     AppServices services;
     services.alerts = std::make_unique<FakeAlertPresenter>();
     services.notifier = std::make_unique<FakeSystemNotifier>();
     services.launchAtLogin =
         std::make_unique<XdgAutostart>(m_config.path() + "/autostart", "/usr/bin/pelorn");
-    services.makeStatusItem = [] { return std::make_unique<SystemTrayStatusItem>(); };
+    // No XEmbed tray on this X server: without the watcher there is no tray at all.
+    services.makeStatusItem = [] {
+        return std::make_unique<DesktopStatusItem>(QDBusConnection::sessionBus(),
+                                                   [] { return false; });
+    };
     m_app = std::make_unique<AppDelegate>(m_preferences, std::move(services));
     m_app->setRingAnimationInterval(100ms);
+    QCOMPARE(m_app->registerURLHandler(QDBusConnection::sessionBus()),
+             AppDelegate::Registration::registered);
     m_app->applicationDidFinishLaunching();
+    QVERIFY(m_app->hasTray());
+    // With a tray the launch opens nothing.
+    QVERIFY(!m_app->floatingWindow());
 
     QTRY_VERIFY_WITH_TIMEOUT(!askHost("Items").toStringList().isEmpty(), 20'000);
     const QStringList items = askHost("Items").toStringList();
@@ -229,6 +248,9 @@ void TestTrayHost::init()
 void TestTrayHost::cleanup()
 {
     m_app->closePanel();
+    if (m_app->floatingWindow())
+        m_app->floatingWindow()->close();
+    m_app->statusBarMenu()->hide();
     QFile::remove(m_config.path() + "/autostart/pelorn.desktop");
 }
 
@@ -389,6 +411,151 @@ void TestTrayHost::activateTogglesThePanel()
 
     askHost("Activate", {item(), 600, 10});
     QTRY_VERIFY(!m_app->menuPanel());
+}
+
+namespace {
+
+QPoint expectedPanelAt(const QPoint &click)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return WindowPlacement::panelPosition(ShellWindows::panelSize, QRect(click, QSize(1, 1)),
+                                          screen->geometry(), screen->availableGeometry());
+}
+
+// Calls Pelorn's control interface the way a second start of Pelorn does.
+bool callControl(const QString &method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        ControlService::serviceName, ControlService::objectPath, ControlService::interfaceName,
+        method);
+    QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, 10'000);
+    QDeadlineTimer deadline(15'000);
+    while (!pending.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pending.isFinished() && !pending.isError();
+}
+
+} // namespace
+
+void TestTrayHost::activateFarFromThePointerOpensThePanelByTheClick()
+{
+    // The pointer rests mid-screen (under XWayland: where it last was over an X11 window);
+    // the host passes where the click on its bar was.
+    QCursor::setPos(640, 400);
+    askHost("Activate", {item(), 1100, 790});
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->menuPanel()->position(), expectedPanelAt({1100, 790}));
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->menuPanel()));
+    QTRY_COMPARE(m_app->menuPanel()->geometry().topLeft(), expectedPanelAt({1100, 790}));
+
+    // A host that passes 0,0 or a position relative to its bar, with the pointer elsewhere
+    // too: the panel goes to the tray's corner, not mid-screen.
+    askHost("Activate", {item(), 1100, 790});
+    QTRY_VERIFY(!m_app->menuPanel());
+    askHost("Activate", {item(), 0, 0});
+    QTRY_VERIFY(m_app->menuPanel());
+    QCOMPARE(m_app->menuPanel()->position(), expectedPanelAt({1279, 0}));
+}
+
+void TestTrayHost::contextMenuShowsTheMenuForHostsThatDrawNone()
+{
+    QCursor::setPos(100, 100);
+    QMenu *menu = m_app->statusBarMenu();
+    QVERIFY(!menu->isVisible());
+    askHost("ContextMenu", {item(), 1200, 790});
+    QTRY_VERIFY(menu->isVisible());
+    // By the click, above it (the screen's bottom edge is nearest), not over it: a release
+    // there would choose an entry.
+    const QRect frame = menu->geometry();
+    QVERIFY2(frame.bottom() < 790 && frame.bottom() >= 780 && frame.right() >= 1150
+                 && frame.left() <= 1200,
+             qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                            .arg(frame.width()).arg(frame.height())));
+    // Its entries work as ever; "Show Pelorn" opens the panel by the icon.
+    menu->actions().at(0)->trigger();
+    menu->hide();
+    QTRY_VERIFY(m_app->menuPanel());
+    QCOMPARE(m_app->menuPanel()->position(), expectedPanelAt({1200, 790}));
+
+    // A middle click does what a click does.
+    askHost("SecondaryActivate", {item(), 1200, 790});
+    QTRY_VERIFY(!m_app->menuPanel());
+}
+
+void TestTrayHost::menuEntryClickedInTheHostsMenu()
+{
+    askHost("Activate", {item(), 300, 795});
+    QTRY_VERIFY(m_app->menuPanel());
+    askHost("Activate", {item(), 300, 795});
+    QTRY_VERIFY(!m_app->menuPanel());
+    // The pointer is where the host drew the menu, far above the bar.
+    QCursor::setPos(320, 500);
+    QVERIFY(askHost("ClickMenuEntry", {item(), "Show Pelorn"}).toBool());
+    QTRY_VERIFY(m_app->menuPanel());
+    QCOMPARE(m_app->menuPanel()->position(), expectedPanelAt({300, 795}));
+}
+
+void TestTrayHost::trayGoingAndComingBack()
+{
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel());
+
+    // The tray goes: the panel closes, and a second start (ShowPanel) opens it again as an
+    // ordinary window.
+    askHost("ReleaseWatcher");
+    QTRY_VERIFY(!m_app->hasTray());
+    QVERIFY(!m_app->menuPanel());
+    QVERIFY(callControl("ShowPanel"));
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Window);
+    m_app->closePanel();
+
+    // It comes back: the icon registers again and shows its state; ShowPanel opens the
+    // panel.
+    askHost("TakeWatcher");
+    QTRY_VERIFY(m_app->hasTray());
+    QTRY_COMPARE(askHost("Items").toStringList().size(), 1);
+    m_item = askHost("Items").toStringList().first();
+    QVERIFY(!iconPixmaps(item()).isEmpty());
+    QVERIFY(callControl("ShowPanel"));
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    QCOMPARE(m_app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(!m_app->floatingWindow());
+}
+
+namespace {
+
+// The window's _NET_WM_STATE as xprop prints it.
+QString netWmState(QWindow *window)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
+    xprop.waitForFinished(10'000);
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestTrayHost::windowsAskForNoStaysOnTopState()
+{
+    // The floating window asks the window manager to keep it above others with the standard
+    // request once it is shown (no window manager runs here to grant it); the panel, raised
+    // and closed on focus loss, asks for nothing of the kind.
+    m_app->detachToFloatingWindow();
+    QQuickWindow *floating = m_app->floatingWindow();
+    QVERIFY(floating);
+    QVERIFY(!floating->flags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(QTest::qWaitForWindowExposed(floating));
+    const QString floatingState = netWmState(floating);
+    QVERIFY2(!floatingState.contains("STAYS_ON_TOP"), qPrintable(floatingState));
+    floating->close();
+
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel());
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->menuPanel()));
+    const QString panelState = netWmState(m_app->menuPanel());
+    QVERIFY2(!panelState.contains("STAYS_ON_TOP") && !panelState.contains("ABOVE"),
+             qPrintable(panelState));
 }
 
 int main(int argc, char *argv[])

@@ -9,11 +9,16 @@
 #include "app/ControlService.h"
 #include "app/StatusIconPainter.h"
 #include "platform/XdgAutostart.h"
+#include "app/ShellWindows.h"
+#include "app/WindowPlacement.h"
 #include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
 #include "views/ViewActions.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
+#include <QScreen>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
@@ -38,7 +43,13 @@ struct Shell
     QList<QUrl> opened;
     std::unique_ptr<AppDelegate> app;
 
+    enum class Tray { none, shown, noHost };
+
     explicit Shell(bool withStatusItem = true)
+        : Shell(withStatusItem ? Tray::shown : Tray::none)
+    {}
+
+    explicit Shell(Tray tray)
     {
         preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
         AppServices services;
@@ -56,9 +67,10 @@ struct Shell
             opened.append(url);
             return true;
         };
-        if (withStatusItem) {
-            services.makeStatusItem = [this] {
+        if (tray != Tray::none) {
+            services.makeStatusItem = [this, tray] {
                 auto item = std::make_unique<FakeStatusItem>();
+                item->shown = tray == Tray::shown;
                 statusItem = item.get();
                 return item;
             };
@@ -145,6 +157,10 @@ private slots:
     void dockBackReopensThePanelOnTheNextTurn();
     void noDesktopNotificationWhileAWindowShows();
     void withoutTrayTheShellStillWorks();
+    void panelOpensByTheHostsClickNotThePointer();
+    void withoutATrayHostTheLaunchOpensAnOrdinaryWindow();
+    void trayHostComingAndGoing();
+    void aboutClosesWithEscape();
 
     // What the views call.
     void viewActionsReachTheHandlers();
@@ -156,22 +172,30 @@ void TestTrayShell::iconFollowsCallStateAndUnreadCount_data()
 {
     QTest::addColumn<QString>("callState");
     QTest::addColumn<int>("unread");
+    QTest::addColumn<bool>("deviceWaiting");
     QTest::addColumn<int>("badge");
     QTest::addColumn<bool>("animating");
 
-    QTest::newRow("idle, nothing unread") << "idle" << 0 << int(Badge::none) << false;
-    QTest::newRow("idle, unread") << "idle" << 2 << int(Badge::red) << false;
-    QTest::newRow("ringing") << "ringing" << 0 << int(Badge::green) << true;
-    QTest::newRow("ringing, unread") << "ringing" << 3 << int(Badge::green) << true;
-    QTest::newRow("offhook") << "offhook" << 0 << int(Badge::green) << false;
-    QTest::newRow("missed") << "missed" << 0 << int(Badge::orange) << false;
-    QTest::newRow("missed, unread") << "missed" << 1 << int(Badge::orange) << false;
+    QTest::newRow("idle, nothing unread") << "idle" << 0 << false << int(Badge::none) << false;
+    QTest::newRow("idle, unread") << "idle" << 2 << false << int(Badge::red) << false;
+    QTest::newRow("ringing") << "ringing" << 0 << false << int(Badge::green) << true;
+    QTest::newRow("ringing, unread") << "ringing" << 3 << false << int(Badge::green) << true;
+    QTest::newRow("offhook") << "offhook" << 0 << false << int(Badge::green) << false;
+    QTest::newRow("missed") << "missed" << 0 << false << int(Badge::orange) << false;
+    QTest::newRow("missed, unread") << "missed" << 1 << false << int(Badge::orange) << false;
+    // A device waiting for approval outranks all but a call.
+    QTest::newRow("device waiting") << "idle" << 0 << true << int(Badge::blue) << false;
+    QTest::newRow("device waiting, unread, missed")
+        << "missed" << 2 << true << int(Badge::blue) << false;
+    QTest::newRow("device waiting, ringing") << "ringing" << 0 << true << int(Badge::green)
+                                             << true;
 }
 
 void TestTrayShell::iconFollowsCallStateAndUnreadCount()
 {
     QFETCH(QString, callState);
     QFETCH(int, unread);
+    QFETCH(bool, deviceWaiting);
     QFETCH(int, badge);
     QFETCH(bool, animating);
 
@@ -179,7 +203,14 @@ void TestTrayShell::iconFollowsCallStateAndUnreadCount()
     for (int i = 0; i < unread; ++i)
         shell.store().addNotification(notification(QString("n%1").arg(i)));
     shell.store().updateCallState(callState, std::nullopt, std::nullopt);
+    PeerApprovals *approvals = shell.app->peerApprovals();
+    if (deviceWaiting) {
+        approvals->setRequireApproval(true);
+        approvals->connectionOpened(1, "192.168.1.20");
+        QCOMPARE(approvals->pendingPeers(), QStringList{"192.168.1.20"});
+    }
     shell.settle();
+    QCOMPARE(shell.statusItem->toolTip.contains("waiting to connect"), deviceWaiting);
 
     QCOMPARE(shell.app->isRingAnimationRunning(), animating);
     for (const int size : StatusIconPainter::iconSizes) {
@@ -201,13 +232,16 @@ void TestTrayShell::iconFollowsCallStateAndUnreadCount()
                  expected.copy(0, 18, 32, 14).convertToFormat(QImage::Format_ARGB32));
     }
 
-    // Back to idle with nothing unread: no dot, no animation.
+    // Back to idle with nothing unread and nobody waiting: no dot, no animation.
     shell.store().markAllRead();
     shell.store().updateCallState("idle", std::nullopt, std::nullopt);
+    if (deviceWaiting)
+        approvals->deny("192.168.1.20");
     shell.settle();
     QVERIFY(!shell.app->isRingAnimationRunning());
     QCOMPARE(shell.app->ringAnimationPhase(), 0);
-    for (const Badge any : {Badge::red, Badge::green, Badge::orange})
+    QVERIFY(!shell.statusItem->toolTip.contains("waiting"));
+    for (const Badge any : {Badge::red, Badge::green, Badge::orange, Badge::blue})
         QVERIFY(!sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(any)));
 }
 
@@ -530,6 +564,14 @@ void TestTrayShell::panelClosesOnEscapeAndFocusLossNotOnAClickInside()
     QTest::keyClick(panel, Qt::Key_Escape);
     QVERIFY(!shell.app->menuPanel());
 
+    // A press outside it, which the panel sees while it holds the pointer (a click on the
+    // bare desktop or a panel bar, where no window takes the focus).
+    shell.app->togglePanel();
+    panel = shell.app->menuPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(-40, 200));
+    QVERIFY(!shell.app->menuPanel());
+
     // Another application's window takes the focus.
     shell.app->togglePanel();
     panel = shell.app->menuPanel();
@@ -639,6 +681,141 @@ void TestTrayShell::withoutTrayTheShellStillWorks()
     QVERIFY(shell.app->menuPanel());
     shell.app->closePanel();
     QVERIFY(!shell.app->menuPanel());
+}
+
+void TestTrayShell::panelOpensByTheHostsClickNotThePointer()
+{
+    Shell shell;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QPoint host(area.right() - 100, area.bottom() - 5);
+    const auto expectedAt = [&](const QPoint &anchor) {
+        return WindowPlacement::panelPosition(ShellWindows::panelSize, QRect(anchor, QSize(1, 1)),
+                                              screen->geometry(), area);
+    };
+    // The pointer is elsewhere (under XWayland: where it last was over an X11 window).
+    QCursor::setPos(area.center());
+    shell.statusItem->click(host);
+    QQuickWindow *panel = shell.app->menuPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->position(), expectedAt(host));
+    shell.statusItem->click(host);
+    QVERIFY(!shell.app->menuPanel());
+
+    // "Show Pelorn" from the menu opens it by the icon, not where the pointer was on the
+    // menu; so do later openings from elsewhere (a desktop notification's button).
+    QCursor::setPos(area.right() - 300, area.bottom() - 40);
+    shell.app->statusBarMenu()->actions().at(0)->trigger();
+    QVERIFY(shell.app->menuPanel());
+    QCOMPARE(shell.app->menuPanel()->position(), expectedAt(host));
+    shell.app->closePanel();
+    shell.app->showPanel("com.chat");
+    QCOMPARE(shell.app->menuPanel()->position(), expectedAt(host));
+    shell.app->closePanel();
+
+    // A host that passes 0,0: the pointer, which is on the bar.
+    const QPoint onBar(area.left() + 200, area.bottom() - 3);
+    QCursor::setPos(onBar);
+    shell.statusItem->click(QPoint(0, 0));
+    QCOMPARE(shell.app->menuPanel()->position(), expectedAt(onBar));
+}
+
+void TestTrayShell::withoutATrayHostTheLaunchOpensAnOrdinaryWindow()
+{
+    LogCapture log;
+    Shell shell(Shell::Tray::noHost);
+    QVERIFY(!shell.app->hasTray());
+    // The panel, with its pairing screen, as a window of the desktop: a title, a task bar
+    // entry, not a frameless tool window.
+    QPointer<QQuickWindow> window = shell.app->menuPanel();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!shell.app->floatingWindow());
+    QCOMPARE(window->flags() & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(!window->flags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window->title(), "Pelorn");
+    QCOMPARE(window->color().alpha(), 255);
+    QCOMPARE(log.linesStartingWith("No tray on this desktop").size(), 1);
+    QVERIFY(log.linesStartingWith("No tray on this desktop")
+                .first()
+                .contains("gnome-shell-extension-appindicator"));
+    QCOMPARE(shell.notifier->posted.size(), 1);
+    QCOMPARE(shell.notifier->posted.first().requestId, "pelorn-no-tray");
+    QVERIFY(shell.notifier->posted.first().body.contains("AppIndicator"));
+
+    // It does not close when another window takes the focus, nor on a press outside it.
+    QWindow other;
+    other.resize(50, 50);
+    other.show();
+    other.requestActivate();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(-40, 200));
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.app->menuPanel(), window.data());
+
+    // Closing hides Pelorn; a second start brings the window back.
+    window->close();
+    QVERIFY(!shell.app->menuPanel());
+    QTRY_VERIFY(!window);
+    shell.app->showPelorn();
+    QVERIFY(shell.app->menuPanel() && shell.app->menuPanel()->isVisible());
+    // Asked again while it is open: the same window, brought forward.
+    QPointer<QQuickWindow> second = shell.app->menuPanel();
+    shell.app->showPelorn();
+    QCOMPARE(shell.app->menuPanel(), second.data());
+    // Detached, the floating window is an ordinary window as well.
+    shell.app->detachToFloatingWindow();
+    QVERIFY(shell.app->floatingWindow());
+    QCOMPARE(shell.app->floatingWindow()->flags() & Qt::WindowType_Mask, Qt::Window);
+}
+
+void TestTrayShell::trayHostComingAndGoing()
+{
+    LogCapture log;
+    Shell shell(Shell::Tray::noHost);
+    shell.app->closePanel();
+
+    // A host appears: the icon is there, and a second start opens the panel by it.
+    shell.statusItem->setShown(true);
+    QVERIFY(shell.app->hasTray());
+    QVERIFY(log.contains("A tray host appeared: Pelorn's icon is in the tray"));
+    shell.app->showPelorn();
+    QPointer<QQuickWindow> panel = shell.app->menuPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->flags() & Qt::WindowType_Mask, Qt::Tool);
+    QVERIFY(panel->flags().testFlag(Qt::FramelessWindowHint));
+    // Asked again, the open panel stays.
+    shell.app->showPelorn();
+    QCOMPARE(shell.app->menuPanel(), panel.data());
+    // A detached window is a normal floating window again.
+    shell.app->detachToFloatingWindow();
+    QVERIFY(shell.app->floatingWindow()->flags().testFlag(Qt::FramelessWindowHint));
+    shell.app->floatingWindow()->close();
+
+    // The host goes: the panel closes, the log says so again, the desktop notification
+    // came once only.
+    shell.app->showPanel();
+    shell.statusItem->setShown(false);
+    QVERIFY(!shell.app->menuPanel());
+    QCOMPARE(log.linesStartingWith("No tray on this desktop").size(), 2);
+    QCOMPARE(shell.notifier->posted.size(), 1);
+    shell.app->showPelorn();
+    QVERIFY(shell.app->menuPanel());
+    QCOMPARE(shell.app->menuPanel()->flags() & Qt::WindowType_Mask, Qt::Window);
+}
+
+void TestTrayShell::aboutClosesWithEscape()
+{
+    Shell shell;
+    shell.app->showAbout();
+    QQuickWindow *about = nullptr;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->title() == "About Pelorn")
+            about = qobject_cast<QQuickWindow *>(w);
+    }
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QPointer<QQuickWindow> held(about);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!held || !held->isVisible());
 }
 
 void TestTrayShell::viewActionsReachTheHandlers()

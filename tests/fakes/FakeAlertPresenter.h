@@ -15,6 +15,8 @@ public:
     QList<Alert> shown;
     std::function<void(const Alert &)> onShow;
     std::optional<QString> answer;
+    // How many of `shown` were shown without waiting for an answer.
+    int shownWithoutWaiting = 0;
 
     int runModal(const Alert &alert) override
     {
@@ -24,5 +26,13 @@ public:
         if (answer)
             return int(alert.buttons.indexOf(*answer));
         return 0;
+    }
+
+    void show(const Alert &alert) override
+    {
+        shown.append(alert);
+        ++shownWithoutWaiting;
+        if (onShow)
+            onShow(alert);
     }
 };

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// A tray icon that keeps what it was given; `click()` plays the user's left click.
+// A tray icon that keeps what it was given; `click()` plays the user's left click, and
+// `setShown()` a tray host that appears or goes away.
 class FakeStatusItem final : public StatusItem
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     QString toolTip;
     QMenu *menu = nullptr;
     std::optional<QRect> geometry;
+    bool shown = true;
     std::function<void()> onSetIcon;
 
     void setIcon(const QIcon &newIcon) override
@@ -30,6 +32,15 @@ public:
     void setToolTip(const QString &text) override { toolTip = text; }
     void setContextMenu(QMenu *newMenu) override { menu = newMenu; }
     std::optional<QRect> iconGeometry() const override { return geometry; }
+    bool isShown() const override { return shown; }
 
-    void click() { emit activated(); }
+    // Where the host says the click was; a null point when it says nothing.
+    void click(const QPoint &position = {}) { emit activated(position); }
+    void setShown(bool now)
+    {
+        if (now == shown)
+            return;
+        shown = now;
+        emit shownChanged(now);
+    }
 };

@@ -28,6 +28,13 @@ QString PelornProcess::programPath()
     return qEnvironmentVariable("PELORN_BINARY_DIR") + QStringLiteral("/src/pelorn");
 }
 
+void PelornProcess::setVariable(const QString &name, const QString &value)
+{
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert(name, value);
+    m_process.setProcessEnvironment(env);
+}
+
 bool PelornProcess::start(const QStringList &arguments)
 {
     m_process.start(programPath(), arguments);

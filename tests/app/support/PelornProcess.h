@@ -13,6 +13,8 @@ public:
     ~PelornProcess();
 
     bool start(const QStringList &arguments = {});
+    // Sets a variable of its environment; before start().
+    void setVariable(const QString &name, const QString &value);
     // Waits until a line equal to `line` has been printed.
     bool waitForLine(const QString &line, int timeoutMs = 20'000);
     // Waits until a line starting with `prefix` has been printed.
