@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "store/NotificationStore.h"
+#include "store/PhoneTextLimits.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -147,6 +148,12 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         if (m.actions)
             n.actions = std::move(*m.actions);
         n.url = std::move(m.url);
+        // Cut to size before anything else reads the texts.
+        if (!PhoneTextLimits::bound(n)) {
+            Log::write(QStringLiteral("Notification ignored: its id is %1 bytes long")
+                           .arg(PhoneTextLimits::utf8Size(n.id)));
+            return false;
+        }
         n = n.canonical();
         onMainThread([store, delegate, n = std::move(n)] {
             // What the store and the desktop popups keep for long is allocated here, apart
@@ -158,7 +165,8 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
                 d->didReceiveNotification(own);
         });
     } else if (m.type == QLatin1String("notification_removed")) {
-        if (!m.id)
+        // A longer id names no notification here.
+        if (!m.id || PhoneTextLimits::utf8Size(*m.id) > PhoneTextLimits::identifier)
             return false;
         const QString id = *m.id;
         onMainThread([store, delegate, id] {
@@ -179,6 +187,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     } else if (m.type == QLatin1String("call_state")) {
         if (!m.callState)
             return false;
+        // The store cuts the texts to size.
         onMainThread([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())
@@ -192,9 +201,10 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         if (!bytes)
             return false;
         // Whole seconds, the fraction cut off.
-        const QString fileName = m.fileName.value_or(
-            QStringLiteral("screenshot_%1.png")
-                .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
+        const QString fileName = PhoneTextLimits::bounded(
+            m.fileName.value_or(QStringLiteral("screenshot_%1.png")
+                                    .arg(QDateTime::currentMSecsSinceEpoch() / 1000)),
+            PhoneTextLimits::fileName);
         onMainThread([delegate, data = std::move(*bytes), fileName] {
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveScreenshot(data, fileName);
