@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
+#include "platform/StatusItem.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
 #include "store/PeerApprovals.h"
@@ -113,6 +114,41 @@ AppDelegate::Registration AppDelegate::registerURLHandler(const QDBusConnection 
     Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
                + QStringLiteral(" on the session bus: ") + bus.lastError().message());
     return Registration::noBus;
+}
+
+bool AppDelegate::rejoinBus(const QDBusConnection &bus)
+{
+    bool owned = false;
+    if (m_control) {
+        switch (m_control->claim(bus)) {
+        case ControlService::Claim::owned:
+            owned = true;
+            Log::write(QStringLiteral("The control interface is back on the session bus"));
+            break;
+        case ControlService::Claim::heldElsewhere:
+            Log::write(QStringLiteral("Another program took the name ") + ControlService::serviceName
+                       + QStringLiteral(" while the session bus was lost: no control "
+                                        "interface"));
+            break;
+        case ControlService::Claim::failed:
+            Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
+                       + QStringLiteral(" on the session bus again: ")
+                       + bus.lastError().message());
+            break;
+        }
+    }
+    if (m_statusItem && m_services.makeStatusItem) {
+        std::unique_ptr<StatusItem> item = m_services.makeStatusItem();
+        if (item) {
+            m_statusItem = std::move(item);
+            connect(m_statusItem.get(), &StatusItem::activated, this,
+                    &AppDelegate::onStatusItemActivated);
+            m_statusItem->setContextMenu(m_statusBarMenu.get());
+            redrawStatusIcon();
+            updateToolTip();
+        }
+    }
+    return owned;
 }
 
 void AppDelegate::applicationDidFinishLaunching()

@@ -9,6 +9,7 @@
 #include "TransportLinks.h"
 
 #include "link/MessageDispatcher.h"
+#include "platform/BusReconnector.h"
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
 #include "platform/IdleMemoryTrim.h"
@@ -25,6 +26,8 @@
 #include <QDialog>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -65,11 +68,22 @@ void forwardToRunningInstance(const QDBusConnection &bus, const QString &url)
     }
 }
 
-AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless)
+// The services that talk over the session bus themselves; they move to a new connection when
+// the bus drops the one they had.
+struct BusUsers
+{
+    DBusSystemNotifier *notifier = nullptr;
+    DBusFileManager *fileManager = nullptr;
+};
+
+AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless,
+                         BusUsers &busUsers)
 {
     AppServices services;
-    services.notifier = std::make_unique<DBusSystemNotifier>(bus, QStringLiteral("Pelorn"),
-                                                             QStringLiteral("pelorn"));
+    auto notifier = std::make_unique<DBusSystemNotifier>(bus, QStringLiteral("Pelorn"),
+                                                         QStringLiteral("pelorn"));
+    busUsers.notifier = notifier.get();
+    services.notifier = std::move(notifier);
     if (headless)
         services.alerts = std::make_unique<LogAlertPresenter>();
     else
@@ -82,7 +96,9 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     services.launchAtLogin = std::make_unique<XdgAutostart>();
-    services.fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    auto fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    busUsers.fileManager = fileManager.get();
+    services.fileManager = std::move(fileManager);
     if (!headless) {
         services.makeStatusItem = []() -> std::unique_ptr<StatusItem> {
             if (!SystemTrayStatusItem::isAvailable()) {
@@ -130,7 +146,8 @@ int runApplication(int argc, char *argv[])
 
     SettingsPreferences preferences;
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    AppDelegate delegate(preferences, liveServices(preferences, bus, headless));
+    BusUsers busUsers;
+    AppDelegate delegate(preferences, liveServices(preferences, bus, headless, busUsers));
 
     UpdateChecker &updateChecker = UpdateChecker::shared();
     updateChecker.setPreferences(&preferences);
@@ -141,9 +158,26 @@ int runApplication(int argc, char *argv[])
         updateChecker.setPreferences(nullptr);
     });
 
-    if (delegate.registerURLHandler(bus) == AppDelegate::Registration::alreadyRunning) {
+    const AppDelegate::Registration registration = delegate.registerURLHandler(bus);
+    if (registration == AppDelegate::Registration::alreadyRunning) {
         forwardToRunningInstance(bus, pelornUrlArgument(QApplication::arguments()));
         return 0;
+    }
+    // The bus may drop Pelorn's connection later; everything on it then moves to a new one.
+    std::optional<BusReconnector> sessionBus;
+    if (registration == AppDelegate::Registration::registered) {
+        sessionBus.emplace(
+            bus,
+            [](const QString &name) {
+                return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            },
+            QStringLiteral("session bus"));
+        QObject::connect(&*sessionBus, &BusReconnector::reconnected, &delegate,
+                         [&delegate, &busUsers](const QDBusConnection &connection) {
+                             busUsers.notifier->setBus(connection);
+                             busUsers.fileManager->setBus(connection);
+                             delegate.rejoinBus(connection);
+                         });
     }
 
     // From here on, Ctrl-C and SIGTERM end Pelorn through its termination sequence; a
