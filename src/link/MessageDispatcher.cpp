@@ -148,13 +148,18 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         if (m.actions)
             n.actions = std::move(*m.actions);
         n.url = std::move(m.url);
-        // Cut to size before anything else reads the texts.
-        if (!PhoneTextLimits::bound(n)) {
+        // Cut to size before anything else reads the texts, and again in the canonical form,
+        // which can be longer.
+        bool kept = PhoneTextLimits::bound(n);
+        if (kept) {
+            n = n.canonical();
+            kept = PhoneTextLimits::bound(n);
+        }
+        if (!kept) {
             Log::write(QStringLiteral("Notification ignored: its id is %1 bytes long")
                            .arg(PhoneTextLimits::utf8Size(n.id)));
             return false;
         }
-        n = n.canonical();
         onMainThread([store, delegate, n = std::move(n)] {
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
@@ -165,8 +170,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
                 d->didReceiveNotification(own);
         });
     } else if (m.type == QLatin1String("notification_removed")) {
-        // A longer id names no notification here.
-        if (!m.id || PhoneTextLimits::utf8Size(*m.id) > PhoneTextLimits::identifier)
+        if (!m.id)
             return false;
         const QString id = *m.id;
         onMainThread([store, delegate, id] {

@@ -195,11 +195,11 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
     if (hop([this, notification] { addNotification(notification); }))
         return;
 
-    // Texts from the phone come cut to size; what reaches the store another way is cut here.
-    PhoneNotification bounded = notification;
-    if (!PhoneTextLimits::bound(bounded))
+    // Texts from the phone come cut to size; what reaches the store another way is cut here,
+    // and so is a text that the canonical form made longer.
+    PhoneNotification n = notification.canonical();
+    if (!PhoneTextLimits::bound(n))
         return;
-    PhoneNotification n = bounded.canonical();
 
     const auto seen = m_seenApps.find(n.appPackage);
     if (seen == m_seenApps.end()) {

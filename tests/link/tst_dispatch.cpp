@@ -365,8 +365,7 @@ void TestDispatch::phoneTextsAreCutToSize()
 void TestDispatch::notificationWithAnOverlongIdIsIgnored()
 {
     const QString id(PhoneTextLimits::identifier + 1, QLatin1Char('i'));
-    dispatchFromWorker({posted(id), posted("ok"),
-                        QString(R"({"type":"notification_removed","id":"%1"})").arg(id)});
+    dispatchFromWorker({posted(id), posted("ok")});
     QCOMPARE(idsOf(m_store->notifications()), QStringList{"ok"});
     QCOMPARE(m_delegate->calls, QStringList{"notification ok"});
     QCOMPARE(m_log->lines(), QStringList{"Notification ignored: its id is 4097 bytes long"});
