@@ -27,6 +27,9 @@ Width widthAt(QStringView text, qsizetype at)
         return {2, 1};
     if (QChar::isHighSurrogate(c) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
         return {4, 2};
+    // Qt writes a lone surrogate as "?".
+    if (QChar::isSurrogate(c))
+        return {1, 1};
     return {3, 1};
 }
 

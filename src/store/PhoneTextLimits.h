@@ -31,7 +31,7 @@ constexpr qsizetype fileName = 200;
 // The mark at the end of a text that was cut.
 inline constexpr QChar cutMark = QChar(0x2026);
 
-// Bytes `text` takes in UTF-8 (a lone surrogate counts as the replacement character).
+// Bytes `text` takes in UTF-8 as Qt writes it (a lone surrogate becomes "?").
 qsizetype utf8Size(QStringView text);
 
 // `text` if it takes at most `maxBytes` bytes of UTF-8; otherwise its longest beginning that

@@ -14,6 +14,7 @@ private slots:
     void cutsAtCharacterBoundaries_data();
     void cutsAtCharacterBoundaries();
     void veryLongCombiningSequenceIsCutInside();
+    void loneSurrogatesCountAsWritten();
     void notificationFieldsAndActions();
     void tooLongIdRefusesTheNotification();
 };
@@ -78,6 +79,15 @@ void TestPhoneTextLimits::veryLongCombiningSequenceIsCutInside()
     // A sequence that starts shortly before the cut is left out whole.
     const QString before(40, QLatin1Char('x'));
     QCOMPARE(bounded(before + "a" + accents, 100), before + cutMark);
+}
+
+void TestPhoneTextLimits::loneSurrogatesCountAsWritten()
+{
+    // A low surrogate before a high one: two lone halves, written as "?" each.
+    const QString text = "aaaa" + QString(QChar(0xdc00)) + QChar(0xd900);
+    QCOMPARE(utf8Size(text), text.toUtf8().size());
+    QCOMPARE(bounded(text, 6), text);
+    QCOMPARE(bounded(text + "b", 6), "aaa" + QString(cutMark));
 }
 
 void TestPhoneTextLimits::notificationFieldsAndActions()
