@@ -205,10 +205,9 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         if (!bytes)
             return false;
         // Whole seconds, the fraction cut off.
-        const QString fileName = PhoneTextLimits::bounded(
-            m.fileName.value_or(QStringLiteral("screenshot_%1.png")
-                                    .arg(QDateTime::currentMSecsSinceEpoch() / 1000)),
-            PhoneTextLimits::fileName);
+        const QString fileName = m.fileName.value_or(
+            QStringLiteral("screenshot_%1.png")
+                .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
         onMainThread([delegate, data = std::move(*bytes), fileName] {
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveScreenshot(data, fileName);

@@ -316,9 +316,6 @@ void TestDispatch::phoneTextsAreCutToSize_data()
         << "phoneNumber" << PhoneTextLimits::phoneNumber;
     QTest::newRow("callState") << R"({"type":"call_state","callState":"%1"})"
                                << "callState" << PhoneTextLimits::callState;
-    QTest::newRow("fileName")
-        << R"({"type":"screenshot","imageData":"aGVsbG8h","fileName":"%1"})"
-        << "fileName" << PhoneTextLimits::fileName;
 }
 
 void TestDispatch::phoneTextsAreCutToSize()
@@ -350,8 +347,6 @@ void TestDispatch::phoneTextsAreCutToSize()
         kept = m_store->incomingCallNumber().value_or(QString());
     else if (field == QLatin1String("callState"))
         kept = m_store->incomingCallState().value_or(QString());
-    else if (field == QLatin1String("fileName"))
-        kept = m_delegate->screenshots.value(0).second;
 
     // As much as fits with the mark, in whole characters.
     QVERIFY(kept.endsWith(PhoneTextLimits::cutMark));

@@ -54,6 +54,7 @@ private slots:
 
     void screenshotListIsCappedNewestFirst();
     void clearedScreenshotListStartsAgain();
+    void screenshotNameIsCutForTheList();
 
 private:
     std::unique_ptr<MemoryPreferences> m_prefs;
@@ -763,6 +764,16 @@ void TestNotificationStore::ownCopySharesNoText()
                                       std::pair(&*copy.url, &*n.url)})
         QVERIFY2(!mine->isSharedWith(*theirs), qPrintable(*mine));
     QVERIFY(!copy.actions.isSharedWith(n.actions));
+}
+
+void TestNotificationStore::screenshotNameIsCutForTheList()
+{
+    // The file keeps its name; the list shows a bounded one.
+    const QString name = QString(300, QLatin1Char('n')) + ".png";
+    m_store->addScreenshot(name, "/p/" + name);
+    const ReceivedScreenshot &shot = m_store->recentScreenshots().first();
+    QCOMPARE(shot.fileName, name.left(PhoneTextLimits::fileName - 3) + PhoneTextLimits::cutMark);
+    QCOMPARE(shot.filePath, "/p/" + name);
 }
 
 void TestNotificationStore::screenshotListIsCappedNewestFirst()
