@@ -337,13 +337,18 @@ void TestControlService::changeSignalCarriesOnlyChangedProperties()
     QCOMPARE(m_changes.size(), 2);
 
     // So does any other value past the inline size; small ones stay inline.
-    const QString longPackage(ControlService::maxInlineValueSize, QLatin1Char('p'));
-    call("ToggleBlockedApp", {longPackage});
+    QStringList packages;
+    for (int i = 0; packages.join(' ').size() <= ControlService::maxInlineValueSize; ++i)
+        packages.append(QStringLiteral("com.example.app%1.").arg(i) + QString(100, 'x'));
+    packages.sort();
+    for (const QString &package : std::as_const(packages))
+        store.toggleBlockedApp(package);
     QTRY_COMPARE(m_changes.size(), 3);
     QVERIFY(!m_changes.at(2).contains("BlockedApps"));
     QCOMPARE(m_invalidated.at(2), (QStringList{"BlockedApps"}));
-    QCOMPARE(property("BlockedApps").toStringList(), QStringList{longPackage});
-    call("ToggleBlockedApp", {longPackage});
+    QCOMPARE(property("BlockedApps").toStringList(), packages);
+    for (const QString &package : std::as_const(packages))
+        store.toggleBlockedApp(package);
     QTRY_COMPARE(m_changes.size(), 4);
     QCOMPARE(m_changes.at(3).value("BlockedApps").toStringList(), QStringList{});
     QCOMPARE(m_invalidated.at(3), QStringList{});
