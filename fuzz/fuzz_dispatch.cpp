@@ -2,8 +2,9 @@
 // the user can do in the panel. Each input line is one message from the phone, or, when it
 // starts with '!', one user action ("!pin ID", "!hide PACKAGE", "!search TEXT", "!clear",
 // "!clearapp PACKAGE", "!read"). After every line the store must hold together: at most 200
-// notifications, each id once, a grouped list as long as the filtered one, the newest post
-// first and a removed notification gone unless pinned.
+// notifications, each id once, every text within its limit and all of them within the
+// list's budget, a grouped list as long as the filtered one, the newest post first and a
+// removed notification gone unless pinned.
 #include "FuzzSupport.h"
 
 #include "fakes/MemoryPreferences.h"
@@ -12,6 +13,7 @@
 #include "link/WebSocketServerDelegate.h"
 #include "store/CanonicalText.h"
 #include "store/NotificationStore.h"
+#include "store/PhoneTextLimits.h"
 
 #include <QSet>
 
@@ -40,6 +42,27 @@ void checkStore(const NotificationStore &store)
     for (const PhoneNotification &n : all)
         ids.insert(n.id);
     FUZZ_CHECK(ids.size() == all.size());
+
+    // Every text within its limit, and the list within its budget.
+    using namespace PhoneTextLimits;
+    const auto within = [](const QString &text, qsizetype maxBytes) {
+        return utf8Size(text) <= maxBytes;
+    };
+    qsizetype textBytes = 0;
+    for (const PhoneNotification &n : all) {
+        FUZZ_CHECK(within(n.id, identifier));
+        FUZZ_CHECK(within(n.title, title) && within(n.text, body));
+        FUZZ_CHECK(within(n.appName, appField) && within(n.appPackage, appField));
+        FUZZ_CHECK(!n.url || within(*n.url, url));
+        FUZZ_CHECK(n.actions.size() <= maxActions);
+        for (const NotificationAction &a : n.actions)
+            FUZZ_CHECK(within(a.label, actionLabel) && within(a.id, identifier));
+        textBytes += memorySize(n);
+    }
+    FUZZ_CHECK(all.size() <= 1 || textBytes <= NotificationStore::maxTextBytes);
+    FUZZ_CHECK(within(store.incomingCallState().value_or(QString()), callState));
+    FUZZ_CHECK(within(store.incomingCallNumber().value_or(QString()), phoneNumber));
+    FUZZ_CHECK(within(store.incomingCallContact().value_or(QString()), callerName));
 
     const qsizetype filtered = store.filteredNotifications().size();
     qsizetype grouped = 0;

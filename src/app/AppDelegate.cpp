@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Preferences.h"
+#include "platform/StatusItem.h"
 #include "store/NotificationStore.h"
 #include "views/ViewHost.h"
 #include "store/PeerApprovals.h"
@@ -121,6 +122,35 @@ AppDelegate::Registration AppDelegate::registerURLHandler(const QDBusConnection 
     Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
                + QStringLiteral(" on the session bus: ") + bus.lastError().message());
     return Registration::noBus;
+}
+
+bool AppDelegate::rejoinBus(const QDBusConnection &bus)
+{
+    bool owned = false;
+    if (m_control) {
+        switch (m_control->claim(bus)) {
+        case ControlService::Claim::owned:
+            owned = true;
+            Log::write(QStringLiteral("The control interface is back on the session bus"));
+            break;
+        case ControlService::Claim::heldElsewhere:
+            Log::write(QStringLiteral("Another program took the name ") + ControlService::serviceName
+                       + QStringLiteral(" while the session bus was lost: no control "
+                                        "interface"));
+            break;
+        case ControlService::Claim::failed:
+            Log::write(QStringLiteral("Could not take the name ") + ControlService::serviceName
+                       + QStringLiteral(" on the session bus again: ")
+                       + bus.lastError().message());
+            break;
+        }
+    }
+    // The icon lived on the lost connection: a new one takes its place.
+    if (m_tray) {
+        m_tray.reset();
+        setupStatusItem();
+    }
+    return owned;
 }
 
 void AppDelegate::applicationDidFinishLaunching()

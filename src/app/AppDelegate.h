@@ -68,6 +68,11 @@ public:
     // name there, through which pelorn: links and commands reach this process. Reports
     // whether another Pelorn already holds the name; the caller then hands over and leaves.
     Registration registerURLHandler(const QDBusConnection &bus);
+    // The session bus dropped the connection Pelorn had and a new one is up: the control
+    // interface takes its name there again, and the tray icon is made anew (Qt's tray icon
+    // keeps a bus connection of its own, which cannot be reopened; a new icon opens a new
+    // one). Reports whether the name is Pelorn's again.
+    bool rejoinBus(const QDBusConnection &bus);
     // The rest of the launch sequence; on the first launch it waits for the welcome.
     void applicationDidFinishLaunching();
     // Stops both links and gives their threads time to send the close frames.

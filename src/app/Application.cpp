@@ -10,6 +10,7 @@
 #include "TransportLinks.h"
 
 #include "link/MessageDispatcher.h"
+#include "platform/BusReconnector.h"
 #include "platform/DBusFileManager.h"
 #include "platform/DBusSystemNotifier.h"
 #include "platform/IdleMemoryTrim.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -138,11 +140,24 @@ int runAsker(int argc, char *argv[])
     return 0;
 }
 
-AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless)
+// The services that talk over the session bus themselves; they move to a new connection when
+// the bus drops the one they had.
+struct BusUsers
+{
+    DBusSystemNotifier *notifier = nullptr;
+    DBusFileManager *fileManager = nullptr;
+    // The connection a tray icon made from now on uses.
+    std::shared_ptr<QDBusConnection> trayBus;
+};
+
+AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, bool headless,
+                         BusUsers &busUsers)
 {
     AppServices services;
-    services.notifier = std::make_unique<DBusSystemNotifier>(bus, QStringLiteral("Pelorn"),
-                                                             QStringLiteral("pelorn"));
+    auto notifier = std::make_unique<DBusSystemNotifier>(bus, QStringLiteral("Pelorn"),
+                                                         QStringLiteral("pelorn"));
+    busUsers.notifier = notifier.get();
+    services.notifier = std::move(notifier);
     if (headless)
         services.alerts = std::make_unique<LogAlertPresenter>();
     else
@@ -155,12 +170,15 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     services.checkForUpdates = [] { UpdateChecker::shared().checkForUpdates(true); };
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     services.launchAtLogin = std::make_unique<XdgAutostart>();
-    services.fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    auto fileManager = std::make_unique<DBusFileManager>(bus, services.openUrl);
+    busUsers.fileManager = fileManager.get();
+    services.fileManager = std::move(fileManager);
     services.neighbours = std::make_unique<KernelNeighbourTable>();
     services.headless = headless;
     if (!headless) {
-        services.makeStatusItem = [bus]() -> std::unique_ptr<StatusItem> {
-            return std::make_unique<DesktopStatusItem>(bus);
+        busUsers.trayBus = std::make_shared<QDBusConnection>(bus);
+        services.makeStatusItem = [trayBus = busUsers.trayBus]() -> std::unique_ptr<StatusItem> {
+            return std::make_unique<DesktopStatusItem>(*trayBus);
         };
     }
     return services;
@@ -221,7 +239,8 @@ int runApplication(int argc, char *argv[])
 
     SettingsPreferences preferences;
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    AppDelegate delegate(preferences, liveServices(preferences, bus, headless));
+    BusUsers busUsers;
+    AppDelegate delegate(preferences, liveServices(preferences, bus, headless, busUsers));
 
     UpdateChecker &updateChecker = UpdateChecker::shared();
     updateChecker.setPreferences(&preferences);
@@ -232,9 +251,28 @@ int runApplication(int argc, char *argv[])
         updateChecker.setPreferences(nullptr);
     });
 
-    if (delegate.registerURLHandler(bus) == AppDelegate::Registration::alreadyRunning) {
+    const AppDelegate::Registration registration = delegate.registerURLHandler(bus);
+    if (registration == AppDelegate::Registration::alreadyRunning) {
         forwardToRunningInstance(bus, url);
         return 0;
+    }
+    // The bus may drop Pelorn's connection later; everything on it then moves to a new one.
+    std::optional<BusReconnector> sessionBus;
+    if (registration == AppDelegate::Registration::registered) {
+        sessionBus.emplace(
+            bus,
+            [](const QString &name) {
+                return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            },
+            QStringLiteral("session bus"));
+        QObject::connect(&*sessionBus, &BusReconnector::reconnected, &delegate,
+                         [&delegate, &busUsers](const QDBusConnection &connection) {
+                             busUsers.notifier->setBus(connection);
+                             busUsers.fileManager->setBus(connection);
+                             if (busUsers.trayBus)
+                                 *busUsers.trayBus = connection;
+                             delegate.rejoinBus(connection);
+                         });
     }
 
     // From here on, Ctrl-C and SIGTERM end Pelorn through its termination sequence; a

@@ -26,6 +26,28 @@ QString dumped(const nlohmann::json &json)
     return QString::fromStdString(json.dump());
 }
 
+// Properties that only ever go out by name: they grow with what the phone sends.
+bool alwaysInvalidated(const QString &name)
+{
+    return name == QLatin1String("Notifications") || name == QLatin1String("Screenshots");
+}
+
+qsizetype textSize(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().size();
+    case QMetaType::QStringList: {
+        qsizetype size = 0;
+        for (const QString &text : value.toStringList())
+            size += text.size() + 1;
+        return size;
+    }
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 ControlService::ControlService(AppDelegate &app, QObject *parent)
@@ -139,17 +161,22 @@ void ControlService::announce()
     m_lastAnnounce.start();
     const QVariantMap now = snapshot();
     QVariantMap changed;
+    QStringList invalidated;
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (m_announced.value(it.key()) != it.value())
+        if (m_announced.value(it.key()) == it.value())
+            continue;
+        if (alwaysInvalidated(it.key()) || textSize(it.value()) > maxInlineValueSize)
+            invalidated.append(it.key());
+        else
             changed.insert(it.key(), it.value());
     }
     m_announced = now;
-    if (changed.isEmpty() || !m_bus)
+    if ((changed.isEmpty() && invalidated.isEmpty()) || !m_bus)
         return;
     QDBusMessage signal = QDBusMessage::createSignal(
         objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"));
-    signal << interfaceName << changed << QStringList();
+    signal << interfaceName << changed << invalidated;
     m_bus->send(signal);
 }
 

@@ -49,6 +49,11 @@ public:
     static constexpr qsizetype maxAddressBytes = 64;
     static constexpr qsizetype maxAppBytes = 256;
     static constexpr qsizetype maxUrlBytes = 4096;
+    // A changed property whose value is larger than this (in UTF-16 units of its texts) is
+    // announced by name only, as invalidated: the client reads it with Get. The lists of
+    // notifications and screenshots always are. One announcement carrying everything could
+    // pass the bus's limits, and the bus then drops the connection that sent it.
+    static constexpr qsizetype maxInlineValueSize = 16 * 1024;
     static inline const QString objectPath = QStringLiteral("/app/pelorn/Pelorn");
     static inline const QString interfaceName = QStringLiteral("app.pelorn.Pelorn");
     // The error of a method whose message to the phone no link could carry.

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "store/NotificationStore.h"
+#include "store/PhoneTextLimits.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -147,7 +148,18 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
         if (m.actions)
             n.actions = std::move(*m.actions);
         n.url = std::move(m.url);
-        n = n.canonical();
+        // Cut to size before anything else reads the texts, and again in the canonical form,
+        // which can be longer.
+        bool kept = PhoneTextLimits::bound(n);
+        if (kept) {
+            n = n.canonical();
+            kept = PhoneTextLimits::bound(n);
+        }
+        if (!kept) {
+            Log::write(QStringLiteral("Notification ignored: its id is %1 bytes long")
+                           .arg(PhoneTextLimits::utf8Size(n.id)));
+            return false;
+        }
         onMainThread([store, delegate, n = std::move(n)] {
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
@@ -179,6 +191,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
     } else if (m.type == QLatin1String("call_state")) {
         if (!m.callState)
             return false;
+        // The store cuts the texts to size.
         onMainThread([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())

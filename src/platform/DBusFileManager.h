@@ -18,6 +18,9 @@ public:
 
     DBusFileManager(QDBusConnection bus, OpenUrl openUrl);
 
+    // Goes on over `bus` from now on: the one in use was lost and a new one made.
+    void setBus(const QDBusConnection &bus) { m_bus = bus; }
+
     void showItem(const QString &filePath) override;
     void openFolder(const QString &folderPath) override;
 

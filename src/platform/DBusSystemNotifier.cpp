@@ -42,6 +42,22 @@ DBusSystemNotifier::DBusSystemNotifier(const QDBusConnection &bus, const QString
     , m_appName(appName)
     , m_desktopEntry(desktopEntry)
 {
+    subscribe();
+}
+
+void DBusSystemNotifier::setBus(const QDBusConnection &bus)
+{
+    delete m_serverWatcher;
+    m_serverWatcher = nullptr;
+    m_bus = bus;
+    // What was learnt over the old connection is asked again.
+    m_capabilities.reset();
+    m_serverMissing.reset();
+    subscribe();
+}
+
+void DBusSystemNotifier::subscribe()
+{
     if (m_bus.isConnected()) {
         m_bus.connect(serviceName, objectPath, notificationsInterface,
                       QStringLiteral("NotificationClosed"), this,

@@ -46,6 +46,9 @@ public:
               Completion completion) override;
     void close(const QString &requestId) override;
 
+    // Goes on over `bus` from now on: the one in use was lost and a new one made.
+    void setBus(const QDBusConnection &bus);
+
     // Plain text as a server that reads markup shows it verbatim: &, < and > as &amp;, &lt;
     // and &gt;, nothing else changed.
     static QString escapedForMarkup(const QString &text);
@@ -69,6 +72,8 @@ private:
         std::function<void(NotificationCloseReason)> onClosed;
     };
 
+    // Follows the server's signals and presence on m_bus.
+    void subscribe();
     void notify(const QString &requestId, const Request &request);
     void finish(const QString &requestId, const QDBusMessage &reply,
                 const Completion &completion);

@@ -1,6 +1,7 @@
 #include "NotificationStore.h"
 
 #include "ListFilter.h"
+#include "PhoneTextLimits.h"
 
 #include "platform/HandOff.h"
 #include "platform/Preferences.h"
@@ -194,7 +195,11 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
     if (hop([this, notification] { addNotification(notification); }))
         return;
 
+    // Texts from the phone come cut to size; what reaches the store another way is cut here,
+    // and so is a text that the canonical form made longer.
     PhoneNotification n = notification.canonical();
+    if (!PhoneTextLimits::bound(n))
+        return;
 
     const auto seen = m_seenApps.find(n.appPackage);
     if (seen == m_seenApps.end()) {
@@ -222,9 +227,30 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
             m_idCounts.erase(count);
         m_notifications.removeLast();
     }
+    dropOldestBeyondTextBudget();
     emit notificationsChanged();
 
     setUnreadCount(m_unreadCount + 1);
+}
+
+void NotificationStore::dropOldestBeyondTextBudget()
+{
+    qsizetype total = 0;
+    for (const PhoneNotification &n : std::as_const(m_notifications))
+        total += PhoneTextLimits::memorySize(n);
+    // The first entry, the newest, always stays.
+    for (const bool keepPinned : {true, false}) {
+        for (qsizetype i = m_notifications.size() - 1; i > 0 && total > maxTextBytes; --i) {
+            const PhoneNotification &n = m_notifications.at(i);
+            if (keepPinned && m_pinnedIds.contains(n.id))
+                continue;
+            total -= PhoneTextLimits::memorySize(n);
+            const auto count = m_idCounts.find(n.id);
+            if (count != m_idCounts.end() && --count.value() <= 0)
+                m_idCounts.erase(count);
+            m_notifications.removeAt(i);
+        }
+    }
 }
 
 void NotificationStore::removeNotification(const QString &id)
@@ -362,12 +388,21 @@ void NotificationStore::updateBattery(qint64 level, bool isCharging)
     emit isChargingChanged();
 }
 
-void NotificationStore::updateCallState(const QString &state,
-                                        const std::optional<QString> &phoneNumber,
-                                        const std::optional<QString> &contactName)
+void NotificationStore::updateCallState(const QString &reportedState,
+                                        const std::optional<QString> &reportedNumber,
+                                        const std::optional<QString> &reportedContact)
 {
-    if (hop([=, this] { updateCallState(state, phoneNumber, contactName); }))
+    if (hop([=, this] { updateCallState(reportedState, reportedNumber, reportedContact); }))
         return;
+    // The phone's texts arrive cut to size; what comes another way is cut here.
+    const auto bounded = [](const std::optional<QString> &text, qsizetype maxBytes) {
+        return text ? std::optional(PhoneTextLimits::bounded(*text, maxBytes)) : text;
+    };
+    const QString state = PhoneTextLimits::bounded(reportedState, PhoneTextLimits::callState);
+    const std::optional<QString> phoneNumber =
+        bounded(reportedNumber, PhoneTextLimits::phoneNumber);
+    const std::optional<QString> contactName =
+        bounded(reportedContact, PhoneTextLimits::callerName);
 
     // Every report cancels a pending time-out, whatever it says.
     if (m_ringingTimeoutTimer) {
@@ -433,7 +468,9 @@ void NotificationStore::addScreenshot(const QString &fileName, const QString &fi
     if (hop([this, fileName, filePath] { addScreenshot(fileName, filePath); }))
         return;
 
-    m_recentScreenshots.prepend({QUuid::createUuid(), fileName, filePath, currentUnixTime()});
+    m_recentScreenshots.prepend({QUuid::createUuid(),
+                                 PhoneTextLimits::bounded(fileName, PhoneTextLimits::fileName),
+                                 filePath, currentUnixTime()});
     if (m_recentScreenshots.size() > maxScreenshots)
         m_recentScreenshots.resize(maxScreenshots);
     emit recentScreenshotsChanged();

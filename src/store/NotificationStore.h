@@ -64,6 +64,11 @@ class NotificationStore : public QObject
 
 public:
     static constexpr int maxNotifications = 200;
+    // What the texts of the listed notifications may take in memory together. The list goes
+    // whole to the views and over the session bus, whose messages have a size limit: beyond
+    // this, the oldest unpinned notifications leave (the pinned ones too if nothing else is
+    // left), never the newest.
+    static constexpr qsizetype maxTextBytes = 8 * 1024 * 1024;
     static constexpr int maxScreenshots = 20;
     static constexpr std::chrono::milliseconds defaultRingingTimeout{45'000};
 
@@ -186,6 +191,7 @@ private:
                                                 const QString &key);
     void saveSet(const QSet<QString> &set, const QString &key);
     void rebuildIdIndex();
+    void dropOldestBeyondTextBudget();
 
     Preferences &m_preferences;
     // Set while a signal is emitted whose change to the derived lists another signal of the

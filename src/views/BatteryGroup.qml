@@ -105,6 +105,7 @@ RowLayout {
     Label {
         objectName: "batteryText"
         text: root.level + "%"
+        textFormat: Text.PlainText
         font.pixelSize: root.compact ? 9 : 11
         font.weight: Font.Medium
         color: Theme.secondary

@@ -72,6 +72,7 @@ Item {
                     objectName: "callerName"
                     visible: root.hasName
                     text: root.hasName ? root.callerName : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -84,6 +85,7 @@ Item {
                     objectName: "callerNumber"
                     visible: root.hasNumber
                     text: root.hasNumber ? root.phoneNumber : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.family: Theme.monospaceFamily
                     color: Theme.alpha(Theme.primary, 0.7)

@@ -69,6 +69,7 @@ Item {
                 objectName: "callerLine"
                 text: root.hasName ? root.callerName
                     : root.hasNumber ? root.phoneNumber : "Unknown caller"
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 font.family: !root.hasName && root.hasNumber ? Theme.monospaceFamily
                                                             : Qt.application.font.family
@@ -82,6 +83,7 @@ Item {
                 objectName: "numberLine"
                 visible: root.hasName && root.hasNumber
                 text: visible ? root.phoneNumber : ""
+                textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.family: Theme.monospaceFamily
                 color: Theme.secondary

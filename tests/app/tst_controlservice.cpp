@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
 #include "app/ReferralSharing.h"
+#include "link/MessageDispatcher.h"
 #include "store/PeerApprovals.h"
 #include "store/NotificationStore.h"
 
@@ -55,9 +56,10 @@ public slots:
     void onPropertiesChanged(const QString &interface, const QVariantMap &changed,
                              const QStringList &invalidated)
     {
-        Q_UNUSED(invalidated)
-        if (interface == ControlService::interfaceName)
+        if (interface == ControlService::interfaceName) {
             m_changes.append(changed);
+            m_invalidated.append(invalidated);
+        }
     }
 
 private slots:
@@ -81,6 +83,8 @@ private slots:
     void peerMethodsRefuseWhatIsNoAddress();
     void oversizedArgumentsAreRefused_data();
     void oversizedArgumentsAreRefused();
+    void oversizedNotificationsLeaveTheBusUp_data();
+    void oversizedNotificationsLeaveTheBusUp();
 
 private:
     QDBusMessage call(const QString &method, const QVariantList &arguments = {});
@@ -96,6 +100,7 @@ private:
     FakePhoneLinks *m_links = nullptr;
     int m_manualUpdateChecks = 0;
     QList<QVariantMap> m_changes;
+    QList<QStringList> m_invalidated;
 };
 
 void TestControlService::initTestCase()
@@ -133,6 +138,7 @@ void TestControlService::init()
     // A round trip: whatever an earlier case announced has arrived before its answer.
     QVERIFY(property("Transport").isValid());
     m_changes.clear();
+    m_invalidated.clear();
 }
 
 void TestControlService::cleanup()
@@ -326,9 +332,28 @@ void TestControlService::changeSignalCarriesOnlyChangedProperties()
     store.setSearchText("abc");
     store.addNotification(notification("c1", "com.chat"));
     QTRY_COMPARE(m_changes.size(), 2);
-    QCOMPARE(m_changes.at(1).keys(), (QStringList{"Notifications", "UnreadCount"}));
+    // The list goes out by name only; whoever wants it reads it.
+    QCOMPARE(m_changes.at(1).keys(), (QStringList{"UnreadCount"}));
+    QCOMPARE(m_invalidated.at(1), (QStringList{"Notifications"}));
     QTest::qWait(50);
     QCOMPARE(m_changes.size(), 2);
+
+    // So does any other value past the inline size; small ones stay inline.
+    QStringList packages;
+    for (int i = 0; packages.join(' ').size() <= ControlService::maxInlineValueSize; ++i)
+        packages.append(QStringLiteral("com.example.app%1.").arg(i) + QString(100, 'x'));
+    packages.sort();
+    for (const QString &package : std::as_const(packages))
+        store.toggleBlockedApp(package);
+    QTRY_COMPARE(m_changes.size(), 3);
+    QVERIFY(!m_changes.at(2).contains("BlockedApps"));
+    QCOMPARE(m_invalidated.at(2), (QStringList{"BlockedApps"}));
+    QCOMPARE(property("BlockedApps").toStringList(), packages);
+    for (const QString &package : std::as_const(packages))
+        store.toggleBlockedApp(package);
+    QTRY_COMPARE(m_changes.size(), 4);
+    QCOMPARE(m_changes.at(3).value("BlockedApps").toStringList(), QStringList{});
+    QCOMPARE(m_invalidated.at(3), QStringList{});
 }
 
 void TestControlService::batteryLevelKeepsEveryBit()
@@ -475,6 +500,76 @@ void TestControlService::peerMethodsRefuseWhatIsNoAddress()
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(reply.errorName(), "org.freedesktop.DBus.Error.InvalidArgs");
     QCOMPARE(property("ApprovedPeers").toStringList(), QStringList{});
+}
+
+void TestControlService::oversizedNotificationsLeaveTheBusUp_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("mebibytes");
+    // The field that carries the size; the phone's message sets it, or the store is handed
+    // the notification directly (past the cuts made on arrival).
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("fromPhone");
+    QTest::addColumn<int>("keptBytes");
+
+    QTest::newRow("3 x 22 MiB text, phone") << 3 << 22 << "text" << true << 64 * 1024;
+    QTest::newRow("8 x 8 MiB text, phone") << 8 << 8 << "text" << true << 64 * 1024;
+    // Past every field's limit; a phone's message is read at some MB/s in a sanitized build.
+    QTest::newRow("3 x 1 MiB title, phone") << 3 << 1 << "title" << true << 1024;
+    QTest::newRow("3 x 1 MiB app name, phone") << 3 << 1 << "appName" << true << 256;
+    QTest::newRow("3 x 1 MiB package, phone") << 3 << 1 << "appPackage" << true << 256;
+    QTest::newRow("3 x 1 MiB action label, phone") << 3 << 1 << "label" << true << 256;
+    QTest::newRow("3 x 22 MiB text, store") << 3 << 22 << "text" << false << 64 * 1024;
+}
+
+void TestControlService::oversizedNotificationsLeaveTheBusUp()
+{
+    QFETCH(int, count);
+    QFETCH(int, mebibytes);
+    QFETCH(QString, field);
+    QFETCH(bool, fromPhone);
+    QFETCH(int, keptBytes);
+    NotificationStore &store = *m_app->store();
+    MessageDispatcher dispatcher;
+    dispatcher.setStore(&store);
+    const QByteArray big(mebibytes * 1024 * 1024, 'x');
+    LogCapture log;
+
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("n%1").arg(i);
+        if (fromPhone) {
+            QByteArray message = R"({"type":"notification_posted","id":")" + id.toUtf8()
+                                 + R"(","appName":"Chat","appPackage":"com.chat","title":"Ann",)"
+                                   R"("text":"Hi","timestamp":1700000000000,"actions":[)"
+                                   R"({"id":"reply","label":"Reply","hasRemoteInput":true}]})";
+            const QByteArray key = '"' + field.toUtf8() + "\":\"";
+            const qsizetype at = message.indexOf(key) + key.size();
+            message.replace(at, message.indexOf('"', at) - at, big);
+            dispatcher.handleUtf8(std::move(message), {});
+        } else {
+            PhoneNotification n = notification(id, "com.chat");
+            n.text = QString::fromLatin1(big);
+            store.addNotification(n);
+        }
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(store.unreadCount(), count, 30'000);
+    // The change went out, and the connection that sent it is still there: a round trip
+    // answers through it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_changes.isEmpty(), 30'000);
+    QVERIFY(m_bus->connect(appConnection).isConnected());
+    QCOMPARE(property("UnreadCount").toLongLong(), count);
+    QVERIFY(log.lines().filter("bus was lost").isEmpty());
+
+    const auto list = nlohmann::json::parse(property("Notifications").toString().toStdString());
+    QCOMPARE(list.size(), size_t(count));
+    for (const auto &item : list) {
+        const std::string value = field == QLatin1String("label")
+                                      ? item["actions"][0]["label"].get<std::string>()
+                                      : item[field.toStdString()].get<std::string>();
+        QCOMPARE(qsizetype(value.size()), qsizetype(keptBytes));
+        QVERIFY(QString::fromStdString(value).endsWith(QChar(0x2026)));
+    }
 }
 
 QTEST_MAIN(TestControlService)

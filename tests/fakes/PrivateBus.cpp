@@ -18,12 +18,18 @@ PrivateBus::PrivateBus(Kind kind)
 
 PrivateBus::~PrivateBus()
 {
+    stop();
+}
+
+void PrivateBus::stop()
+{
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
         if (!m_daemon.waitForFinished(5000))
             m_daemon.kill();
         m_daemon.waitForFinished();
     }
+    m_address.clear();
 }
 
 void PrivateBus::endWithParent(QProcess &process)

@@ -17,8 +17,11 @@ public:
     explicit PrivateBus(Kind kind = Kind::system);
     ~PrivateBus();
 
-    // Starts the daemon; false (with error()) when it cannot run here.
+    // Starts the daemon; false (with error()) when it cannot run here. After stop() it
+    // starts again on the same socket, with a new address (the bus's id differs).
     bool start();
+    // Ends the daemon: every connection to it is lost.
+    void stop();
     QString address() const { return m_address; }
     QString error() const { return m_error; }
 

@@ -5,6 +5,7 @@
 #include "platform/MainThread.h"
 #include "fakes/MemoryPreferences.h"
 #include "store/Builders.h"
+#include "store/PhoneTextLimits.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -95,6 +96,9 @@ private slots:
     void removedGoesToStoreThenDelegate();
     void batteryNeedsBothFields();
     void callStateIsPassedThroughUnchanged();
+    void phoneTextsAreCutToSize_data();
+    void phoneTextsAreCutToSize();
+    void notificationWithAnOverlongIdIsIgnored();
     void screenshot_data();
     void screenshot();
     void screenshotDefaultNameHasTheWholeSeconds();
@@ -279,6 +283,87 @@ void TestDispatch::callStateIsPassedThroughUnchanged()
     QCOMPARE(m_store->incomingCallState(), QString("Offhook"));
     QCOMPARE(m_store->incomingCallNumber(), QString("+1 555"));
     QVERIFY(!m_store->isRingingTimerActive());
+}
+
+void TestDispatch::phoneTextsAreCutToSize_data()
+{
+    QTest::addColumn<QString>("message"); // %1 stands for the long text
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<qsizetype>("limit");
+
+    const auto posted = [](const QString &field) {
+        QString message = ::posted("n1", R"("actions":[{"id":"r","label":"Reply",)"
+                                         R"("hasRemoteInput":false}])");
+        return field == QLatin1String("label")
+                   ? message.replace(R"("label":"Reply")", R"("label":"%1")")
+                   : message.replace(QRegularExpression(QString(R"("%1":"[^"]*")").arg(field)),
+                                     QString(R"("%1":"%2")").arg(field, "%1"));
+    };
+    for (const auto &[field, limit] :
+         std::initializer_list<std::pair<const char *, qsizetype>>{
+             {"title", PhoneTextLimits::title},
+             {"text", PhoneTextLimits::body},
+             {"appName", PhoneTextLimits::appField},
+             {"appPackage", PhoneTextLimits::appField},
+             {"label", PhoneTextLimits::actionLabel}}) {
+        QTest::newRow(field) << posted(field) << field << limit;
+    }
+    QTest::newRow("contactName")
+        << R"({"type":"call_state","callState":"ringing","contactName":"%1"})"
+        << "contactName" << PhoneTextLimits::callerName;
+    QTest::newRow("phoneNumber")
+        << R"({"type":"call_state","callState":"ringing","phoneNumber":"%1"})"
+        << "phoneNumber" << PhoneTextLimits::phoneNumber;
+    QTest::newRow("callState") << R"({"type":"call_state","callState":"%1"})"
+                               << "callState" << PhoneTextLimits::callState;
+}
+
+void TestDispatch::phoneTextsAreCutToSize()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(qsizetype, limit);
+    m_store->setRingingTimeout(std::chrono::hours(1));
+    // Two bytes of UTF-8 a character: the limits count bytes.
+    const QString huge(2 * PhoneTextLimits::body, QChar(0xe9));
+
+    dispatchFromWorker({message.arg(huge)});
+
+    QString kept;
+    const PhoneNotification n = m_store->notifications().value(0);
+    if (field == QLatin1String("title"))
+        kept = n.title;
+    else if (field == QLatin1String("text"))
+        kept = n.text;
+    else if (field == QLatin1String("appName"))
+        kept = n.appName;
+    else if (field == QLatin1String("appPackage"))
+        kept = n.appPackage;
+    else if (field == QLatin1String("label"))
+        kept = n.actions.value(0).label;
+    else if (field == QLatin1String("contactName"))
+        kept = m_store->incomingCallContact().value_or(QString());
+    else if (field == QLatin1String("phoneNumber"))
+        kept = m_store->incomingCallNumber().value_or(QString());
+    else if (field == QLatin1String("callState"))
+        kept = m_store->incomingCallState().value_or(QString());
+
+    // As much as fits with the mark, in whole characters.
+    QVERIFY(kept.endsWith(PhoneTextLimits::cutMark));
+    QCOMPARE(kept.chopped(1), huge.left((limit - 3) / 2));
+    QVERIFY(kept.toUtf8().size() <= limit);
+    // What the desktop popups get is the same.
+    if (!m_delegate->notifications.isEmpty())
+        QCOMPARE(m_delegate->notifications.first(), n);
+}
+
+void TestDispatch::notificationWithAnOverlongIdIsIgnored()
+{
+    const QString id(PhoneTextLimits::identifier + 1, QLatin1Char('i'));
+    dispatchFromWorker({posted(id), posted("ok")});
+    QCOMPARE(idsOf(m_store->notifications()), QStringList{"ok"});
+    QCOMPARE(m_delegate->calls, QStringList{"notification ok"});
+    QCOMPARE(m_log->lines(), QStringList{"Notification ignored: its id is 4097 bytes long"});
 }
 
 void TestDispatch::screenshot_data()

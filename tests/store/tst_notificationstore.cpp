@@ -1,6 +1,7 @@
 #include "Builders.h"
 
 #include "fakes/MemoryPreferences.h"
+#include "store/PhoneTextLimits.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -25,6 +26,8 @@ private slots:
     void removeNotificationsForApp();
     void removeNotificationsForAppWithOnlyPinnedEntries();
     void invariantsHoldOverMixedSequences();
+    void textBudgetDropsTheOldestUnpinnedFirst();
+    void textBudgetTakesPinnedEntriesWhenNothingElseIsLeft();
 
     void connectionState_data();
     void connectionState();
@@ -51,6 +54,7 @@ private slots:
 
     void screenshotListIsCappedNewestFirst();
     void clearedScreenshotListStartsAgain();
+    void screenshotNameIsCutForTheList();
 
 private:
     std::unique_ptr<MemoryPreferences> m_prefs;
@@ -221,6 +225,72 @@ void TestNotificationStore::removeNotificationsForAppWithOnlyPinnedEntries()
 
 // A small independent model of the list rules, driven together with the store through a long
 // seeded sequence of mixed operations.
+namespace {
+
+// A notification with the longest text the store keeps.
+PhoneNotification withLongestText(const QString &id)
+{
+    PhoneNotification n = makeNotification(id);
+    n.text = QString(PhoneTextLimits::body, QLatin1Char('x'));
+    return n;
+}
+
+qsizetype textBytes(const NotificationStore &store)
+{
+    qsizetype total = 0;
+    for (const PhoneNotification &n : store.notifications())
+        total += PhoneTextLimits::memorySize(n);
+    return total;
+}
+
+} // namespace
+
+void TestNotificationStore::textBudgetDropsTheOldestUnpinnedFirst()
+{
+    NotificationStore &s = *m_store;
+    s.addNotification(withLongestText("pinned"));
+    s.togglePinned("pinned");
+    s.addNotification(makeNotification("small"));
+    s.togglePinned("small");
+    for (int i = 0; i < 100; ++i)
+        s.addNotification(withLongestText(QString::number(i)));
+
+    QVERIFY(textBytes(s) <= NotificationStore::maxTextBytes);
+    // Only as much went as had to: one more would not fit.
+    QVERIFY(textBytes(s) + PhoneTextLimits::memorySize(withLongestText("x"))
+            > NotificationStore::maxTextBytes);
+    // The newest unbroken run of arrivals stays, and the pins.
+    const QStringList ids = idsOf(s.notifications());
+    const qsizetype kept = ids.size() - 2;
+    QVERIFY(kept > 0 && kept < 100);
+    QStringList expected;
+    for (qsizetype i = 99; i > 99 - kept; --i)
+        expected.append(QString::number(i));
+    expected << "small" << "pinned";
+    QCOMPARE(ids, expected);
+    QCOMPARE(s.unreadCount(), 102);
+
+    // The index of ids follows: a dropped id posted again is a new arrival at the front.
+    s.addNotification(withLongestText("0"));
+    QCOMPARE(idsOf(s.notifications()).count("0"), 1);
+    QCOMPARE(s.notifications().first().id, QString("0"));
+}
+
+void TestNotificationStore::textBudgetTakesPinnedEntriesWhenNothingElseIsLeft()
+{
+    NotificationStore &s = *m_store;
+    for (int i = 0; i < 100; ++i) {
+        s.addNotification(withLongestText(QString::number(i)));
+        s.togglePinned(QString::number(i));
+    }
+    QVERIFY(textBytes(s) <= NotificationStore::maxTextBytes);
+    const QStringList ids = idsOf(s.notifications());
+    QCOMPARE(ids.first(), QString("99"));
+    QVERIFY(ids.size() < 100);
+    // The oldest went.
+    QCOMPARE(ids.last(), QString::number(100 - ids.size()));
+}
+
 void TestNotificationStore::invariantsHoldOverMixedSequences()
 {
     NotificationStore &s = *m_store;
@@ -694,6 +764,16 @@ void TestNotificationStore::ownCopySharesNoText()
                                       std::pair(&*copy.url, &*n.url)})
         QVERIFY2(!mine->isSharedWith(*theirs), qPrintable(*mine));
     QVERIFY(!copy.actions.isSharedWith(n.actions));
+}
+
+void TestNotificationStore::screenshotNameIsCutForTheList()
+{
+    // The file keeps its name; the list shows a bounded one.
+    const QString name = QString(300, QLatin1Char('n')) + ".png";
+    m_store->addScreenshot(name, "/p/" + name);
+    const ReceivedScreenshot &shot = m_store->recentScreenshots().first();
+    QCOMPARE(shot.fileName, name.left(PhoneTextLimits::fileName - 3) + PhoneTextLimits::cutMark);
+    QCOMPARE(shot.filePath, "/p/" + name);
 }
 
 void TestNotificationStore::screenshotListIsCappedNewestFirst()

@@ -70,6 +70,17 @@ void TestBus::stopAll()
     m_mocks.clear();
 }
 
+void TestBus::stopDaemon()
+{
+    stopAll();
+    m_bus.stop();
+}
+
+bool TestBus::startDaemon()
+{
+    return m_bus.start();
+}
+
 void TestBus::exportAddress() const
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", address().toUtf8());

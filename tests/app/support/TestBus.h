@@ -31,6 +31,10 @@ public:
                    const QString &parameters = {});
     // Stops the fake services and waits until `busName` has no owner any more.
     void stopMocks(const QString &busName, QDBusConnection bus);
+    // Ends the daemon (and with it every connection to it and the fake services), or starts
+    // it again, with a new address.
+    void stopDaemon();
+    bool startDaemon();
     // Points DBUS_SESSION_BUS_ADDRESS of this process (and its children) at the bus.
     void exportAddress() const;
 
