@@ -26,6 +26,27 @@ public:
     virtual void readAllNow() = 0;
 };
 
+// An HTTP answer without the cross-origin (Access-Control-*) lines of its header block; what
+// follows the block's empty line is kept as it is. Without a complete block, unchanged.
+inline QByteArray withoutCorsHeaders(QByteArrayView response)
+{
+    const qsizetype end = response.indexOf(QByteArrayView("\r\n\r\n"));
+    if (end < 0)
+        return response.toByteArray();
+    QByteArray out;
+    out.reserve(response.size());
+    // Every header line with its line break; then the empty line and whatever follows.
+    for (qsizetype at = 0; at < end + 2;) {
+        const qsizetype next = response.indexOf(QByteArrayView("\r\n"), at) + 2;
+        const QByteArrayView line = response.sliced(at, next - at);
+        if (!line.trimmed().toByteArray().toLower().startsWith("access-control-"))
+            out.append(line);
+        at = next;
+    }
+    out.append(response.sliced(end + 2));
+    return out;
+}
+
 // What is written to a connection's socket, watched.
 class WatchedWrites
 {
@@ -118,20 +139,7 @@ private:
         if (end < 0 && m_response.size() < maxResponseSize)
             return size;
         m_stripCors = false;
-        QByteArray out;
-        if (end >= 0) {
-            // Every header line with its line break; then the empty line and whatever follows.
-            for (qsizetype at = 0; at < end + 2;) {
-                const qsizetype next = m_response.indexOf("\r\n", at) + 2;
-                const QByteArrayView line = QByteArrayView(m_response).sliced(at, next - at);
-                if (!line.trimmed().toByteArray().toLower().startsWith("access-control-"))
-                    out.append(line);
-                at = next;
-            }
-            out.append(QByteArrayView(m_response).sliced(end + 2));
-        } else {
-            out = m_response;
-        }
+        const QByteArray out = withoutCorsHeaders(m_response);
         m_response = QByteArray();
         if (Socket::writeData(out.constData(), out.size()) < 0)
             return -1;

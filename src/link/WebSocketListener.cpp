@@ -275,7 +275,9 @@ void WebSocketListener::accept(QWebSocket *socket)
     connect(socket, &QWebSocket::disconnected, connection,
             [this, connection] { onDisconnected(connection); });
 
-    logAbout(connection, QStringLiteral("Connection ready, starting to receive messages"));
+    // A device that waits gets one line as it comes and one as it goes, whatever it sends.
+    if (!connection->isWaiting())
+        Log::write(QStringLiteral("Connection ready, starting to receive messages"));
     if (connection->admitted) {
         updateAdmittedCount();
     } else {

@@ -300,6 +300,9 @@ void HostileLanTest::memoryStaysBounded_data()
     QTest::newRow("waiting, ping flood not read")
         << stranger << QStringList{"pingflood", "1000000"} << QList<int>{-1}
         << "Closing the connection from 127.0.0.2:";
+    QTest::newRow("waiting, ping flood not read, tls")
+        << stranger << QStringList{"pingflood", "1000000"} << QList<int>{-1}
+        << "Closing the connection from 127.0.0.2:";
     // The phone that stops reading while the desktop sends.
     QTest::newRow("approved, not reading what is sent")
         << phoneAddress << QStringList{"deaf"} << QList<int>{-1}
@@ -314,7 +317,9 @@ void HostileLanTest::memoryStaysBounded()
     QFETCH(QString, logged);
 
     LogCapture log;
-    m_fixture = std::make_unique<ServerFixture>();
+    m_fixture = std::make_unique<ServerFixture>(QString(QTest::currentDataTag()).endsWith("tls")
+                                                    ? ServerFixture::Mode::tls
+                                                    : ServerFixture::Mode::plain);
     m_fixture->server.setHandshakeTimeout(10min);
     m_fixture->server.setMaxUnsentBytes(256 * 1024);
     m_fixture->server.setPeerApprovals(m_approvals.get());
