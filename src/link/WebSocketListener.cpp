@@ -16,9 +16,9 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QStringDecoder>
-#include <QWebSocketCorsAuthenticator>
 #include <QStringEncoder>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
 namespace {
@@ -609,9 +609,10 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
     case QWebSocketProtocol::CloseCodeWrongDatatype:
     case QWebSocketProtocol::CloseCodeTooMuchData:
         // The reason may be the peer's own words (its close frame).
+        // One arg() for both: a "%2" in the peer's reason stays as it is.
         logAbout(connection, QStringLiteral("Receive error: %1 (close code %2)")
-                                 .arg(Log::peerText(socket->closeReason()))
-                                 .arg(int(socket->closeCode())));
+                                 .arg(Log::peerText(socket->closeReason()),
+                                      QString::number(int(socket->closeCode()))));
         break;
     default:
         break;

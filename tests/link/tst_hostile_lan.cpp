@@ -496,12 +496,12 @@ void HostileLanTest::logStaysShortAndPlain()
                  qPrintable(log.lines().join('\n')));
     } else if (attack == "close") {
         LanDevice device(f.url(), phoneAddress, 1,
-                         {"close", "1002", "\\e[2J\\e]0;owned\\a\\nFAKE: Device approved"});
+                         {"close", "1002", "\\e[2J\\e]0;owned\\a\\nFAKE: Device approved %2"});
         QVERIFY(device.waitFor([&] { return device.count("closed ") == 1; }));
         QTRY_VERIFY(!log.linesStartingWith("Receive error: ").isEmpty());
         const QString line = log.linesStartingWith("Receive error: ").first();
         QCOMPARE(line,
-                 QString(R"(Receive error: \u001b[2J\u001b]0;owned\a\nFAKE: Device approved )"
+                 QString(R"(Receive error: \u001b[2J\u001b]0;owned\a\nFAKE: Device approved %2 )"
                          "(close code 1002)"));
         QVERIFY(log.linesStartingWith("FAKE").isEmpty());
     }
