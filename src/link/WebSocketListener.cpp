@@ -437,6 +437,18 @@ void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8
         // Counted, not logged one by one: one line tells about it when it ends.
         ++connection->messagesWhileWaiting;
         connection->bytesWhileWaiting += quint64(utf8.size());
+        if (qint64(connection->bytesWhileWaiting) > WebSocketOptions::maxPendingBytes
+            && connection->isWaiting()) {
+            logAbout(connection, QStringLiteral("Closing the connection from %1: more than %2 "
+                                                "bytes sent while waiting for approval")
+                                     .arg(connection->endpoint)
+                                     .arg(WebSocketOptions::maxPendingBytes));
+            connection->refused = true;
+            connection->takeHeld();
+            connection->closeNow(QWebSocketProtocol::CloseCode(1013),
+                                 QStringLiteral("try again later"), m_config.handshakeTimeout);
+            return;
+        }
         holdOrAnswer(connection, std::move(utf8));
         return;
     }
@@ -503,8 +515,8 @@ void WebSocketListener::forgetPaused(WebSocketConnection *connection)
 void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray utf8)
 {
     // A waiting phone must not give up: its pings are answered as always. Anything larger
-    // than what may be kept cannot be a ping and is not decoded at all.
-    if (utf8.size() <= WebSocketConnection::maxHeldBytes) {
+    // than a ping can be is not decoded here at all.
+    if (utf8.size() <= WebSocketOptions::maxPendingPingSize) {
         const std::optional<IncomingMessage> message = IncomingMessage::decode(utf8);
         if (message && message->type == QLatin1String("ping")) {
             ++connection->pingsAnswered;

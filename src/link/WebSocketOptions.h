@@ -36,6 +36,16 @@ struct WebSocketOptions
     // A connection not admitted yet may send messages (and frames) of this size at most: it
     // may only ping until it is the phone. Once admitted, maxIncomingMessageSize.
     static constexpr qint64 maxPendingMessageSize = 64 * 1024;
+    // A waiting connection's message is read to see whether it is a ping (which is answered
+    // at once) only up to this size: a ping is some twenty bytes, and reading every large
+    // message of a waiting device would let it take the link's time from the phone. Larger
+    // ones are kept unread until the verdict.
+    static constexpr qsizetype maxPendingPingSize = 1024;
+    // What a waiting connection may send in all while it waits: a phone that waits has at
+    // most its backlog to send (and only so much of it is kept, see WebSocketConnection);
+    // past this, it is closed ("try again later"), so that a device that streams cannot keep
+    // the link busy at the phone's expense.
+    static constexpr qint64 maxPendingBytes = 2 * 1024 * 1024;
     // A peer that does not take what it is sent (a flood of pings whose pongs are never
     // read) is cut off once this much waits to be written to it.
     static constexpr qint64 defaultMaxUnsentBytes = 4 * 1024 * 1024;

@@ -233,6 +233,33 @@ async def attack_cpu(p):
     return f"4 waiting streaming 32 MiB: Pelorn CPU {cpu:.0f} %, {result}"
 
 
+async def attack_cpu_small(p):
+    stop = asyncio.get_running_loop().create_future()
+    message = ('{"type":"notification_posted","id":"x","appName":"A","appPackage":"a",'
+               '"title":"T","timestamp":1,"text":"' + "s" * (60 * 1024) + '"}')
+
+    async def streamer(a):
+        while not stop.done():
+            try:
+                ws = await connect(f"127.0.0.{2 + a}")
+                while not stop.done():
+                    await ws.send(message)
+                    # The phone shares this event loop: it must get its turn.
+                    await asyncio.sleep(0)
+            except Exception:  # noqa: BLE001
+                await asyncio.sleep(0.05)
+    tasks = [asyncio.ensure_future(streamer(a)) for a in range(4)]
+    await asyncio.sleep(2)
+    cpu0 = p.cpu_seconds()
+    t0 = time.monotonic()
+    result = await phone_pings(20)
+    cpu = (p.cpu_seconds() - cpu0) / (time.monotonic() - t0) * 100
+    stop.set_result(None)
+    for t in tasks:
+        t.cancel()
+    return f"4 waiting streaming 60 KiB messages: Pelorn CPU {cpu:.0f} %, {result}"
+
+
 async def attack_quiet(p):
     cpu0 = p.cpu_seconds()
     t0 = time.monotonic()
@@ -291,7 +318,7 @@ async def attack_close_reason(p):
 
 ATTACKS = {
     "quiet": attack_quiet, "slots": attack_slots, "handshakes": attack_handshakes,
-    "memory": attack_memory, "pingflood": attack_pingflood, "cpu": attack_cpu,
+    "memory": attack_memory, "pingflood": attack_pingflood, "cpu": attack_cpu, "cpu64": attack_cpu_small,
     "log": attack_log, "origin": attack_origin, "close": attack_close_reason,
 }
 

@@ -8,6 +8,7 @@ Actions:
   hold              keeps the connection open and says nothing
   ping              sends one ping, prints "pong K" when the answer comes
   send SIZE         sends one message of SIZE bytes (a notification with a long text)
+  sendmany SIZE N   sends N such messages
   unfinished SIZE   starts a message of SIZE bytes, sends all but its last byte and waits
   deaf              never reads what the desktop sends (a tiny receive buffer, no queue)
   pingflood COUNT   sends COUNT pings as fast as it can and never reads the pongs
@@ -100,6 +101,10 @@ async def one(k, url, source, action, args, stop, opened):
                 say("pong", k)
         elif action == "send":
             await ws.send(notification(int(args[0])))
+        elif action == "sendmany":
+            message = notification(int(args[0]))
+            for _ in range(int(args[1])):
+                await ws.send(message)
         elif action == "unfinished":
             asyncio.ensure_future(unfinished(ws, int(args[0])))
         elif action == "pingflood":

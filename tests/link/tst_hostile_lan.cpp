@@ -292,6 +292,11 @@ void HostileLanTest::memoryStaysBounded_data()
     QTest::newRow("waiting, one message over 64 KiB")
         << stranger << QStringList{"send", QString::number(64 * 1024 + 1)} << QList<int>{1009}
         << "Receive error: ";
+    // A waiting device has no business sending more than a phone's backlog.
+    QTest::newRow("waiting, streams more than 2 MiB")
+        << stranger << QStringList{"sendmany", QString::number(60 * 1024), "40"}
+        << QList<int>{1013, 1006}
+        << "Closing the connection from 127.0.0.2:";
     // The phone may still send its screenshots.
     QTest::newRow("approved, 1 MiB")
         << phoneAddress << QStringList{"send", QString::number(1024 * 1024)} << QList<int>{}
