@@ -49,9 +49,14 @@ void checkResponse(const QByteArray &input)
     // What follows the header block is untouched; of the block, no cross-origin line is left.
     const QByteArray rest = input.sliced(end + 2);
     FUZZ_CHECK(out.endsWith(rest));
+    // Header lines end with CR LF (the answer is Qt's own, in HTTP's form).
     const QByteArray head = out.first(out.size() - rest.size());
-    for (const QByteArray &line : head.split('\n'))
-        FUZZ_CHECK(!line.trimmed().toLower().startsWith("access-control-"));
+    for (qsizetype at = 0; at < head.size();) {
+        qsizetype next = head.indexOf("\r\n", at);
+        next = next < 0 ? head.size() : next + 2;
+        FUZZ_CHECK(!head.sliced(at, next - at).trimmed().toLower().startsWith("access-control-"));
+        at = next;
+    }
     // Taking out again changes nothing.
     FUZZ_CHECK(withoutCorsHeaders(out) == out);
 }
