@@ -1,6 +1,7 @@
 #include "HandshakeGate.h"
 
 #include "PausableSocket.h"
+#include "WebSocketOptions.h"
 
 #include "platform/Log.h"
 
@@ -30,6 +31,7 @@ public:
     HandshakeSlot(HandshakeGate &gate, QTcpSocket *socket, QHostAddress address,
                   std::chrono::milliseconds timeout)
         : QObject(socket)
+        , order(++gate.m_lastOrder)
         , m_gate(&gate)
         , m_address(std::move(address))
     {
@@ -44,11 +46,20 @@ public:
             socket->deleteLater();
         });
     }
-    ~HandshakeSlot() override
+    ~HandshakeSlot() override { release(); }
+
+    // Gives the place back now, before the socket goes.
+    void release()
     {
         if (m_gate)
-            m_gate->released(m_address);
+            std::exchange(m_gate, nullptr)->released(m_address);
     }
+
+    const QHostAddress &address() const { return m_address; }
+    bool held() const { return m_gate != nullptr; }
+
+    // Sockets that came earlier have smaller numbers.
+    const quint64 order;
 
 private:
     QPointer<HandshakeGate> m_gate;
@@ -60,6 +71,7 @@ HandshakeGate::HandshakeGate(std::optional<QSslConfiguration> tls,
     : QTcpServer(parent)
     , m_tls(std::move(tls))
     , m_timeout(timeout)
+    , m_log(WebSocketOptions::untrustedLogBurst, WebSocketOptions::untrustedLogWindow)
 {}
 
 HandshakeGate::~HandshakeGate() = default;
@@ -74,10 +86,15 @@ void HandshakeGate::incomingConnection(qintptr descriptor)
         return;
     }
     const QHostAddress address = plain(socket->peerAddress());
-    if (m_total >= maxInTotal || m_perAddress.value(address) >= maxPerAddress) {
-        Log::write(QStringLiteral("Refusing connection from %1: too many connections from "
-                                  "there still in their handshake")
-                       .arg(address.toString()));
+    const bool trusted = m_trusted.contains(address);
+    const bool placeLeft =
+        m_perAddress.value(address) < maxPerAddress
+        && (m_total < maxInTotal || (trusted && evictOldestUntrusted()));
+    if (!placeLeft) {
+        m_log.write(address.toString() + QStringLiteral(" handshake"),
+                    QStringLiteral("Refusing connection from %1: too many connections from "
+                                   "there still in their handshake")
+                        .arg(address.toString()));
         socket->abort();
         socket->deleteLater();
         return;
@@ -86,17 +103,54 @@ void HandshakeGate::incomingConnection(qintptr descriptor)
 
     auto *tls = qobject_cast<QSslSocket *>(socket);
     if (!tls) {
-        emit socketReady(socket);
+        ready(socket);
         return;
     }
     tls->setSslConfiguration(*m_tls);
-    connect(tls, &QSslSocket::encrypted, this, [this, tls] { emit socketReady(tls); });
+    connect(tls, &QSslSocket::encrypted, this, [this, tls] { ready(tls); });
     // A failed handshake ends the socket; nothing else to do with it.
     connect(tls, &QSslSocket::errorOccurred, tls, [tls] {
         if (!tls->isEncrypted())
             tls->abort();
     });
     tls->startServerEncryption();
+}
+
+void HandshakeGate::ready(QTcpSocket *socket)
+{
+    if (auto *writes = dynamic_cast<WatchedWrites *>(socket))
+        writes->stripCorsHeadersFromResponse();
+    emit socketReady(socket);
+}
+
+bool HandshakeGate::evictOldestUntrusted()
+{
+    HandshakeSlot *oldest = nullptr;
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
+        // Only slots carry that name.
+        auto *slot = static_cast<HandshakeSlot *>(
+            socket->findChild<QObject *>(slotName, Qt::FindDirectChildrenOnly));
+        if (!slot || !slot->held() || m_trusted.contains(slot->address()))
+            continue;
+        if (!oldest || slot->order < oldest->order)
+            oldest = slot;
+    }
+    if (!oldest)
+        return false;
+    auto *socket = static_cast<QTcpSocket *>(oldest->parent());
+    m_log.write(oldest->address().toString() + QStringLiteral(" handshake"),
+                QStringLiteral("Dropping a connection from %1 still in its handshake: an "
+                               "approved device needs the place")
+                    .arg(oldest->address().toString()));
+    oldest->release();
+    socket->abort();
+    socket->deleteLater();
+    return true;
+}
+
+void HandshakeGate::setTrustedAddresses(QSet<QHostAddress> addresses)
+{
+    m_trusted = std::move(addresses);
 }
 
 QTcpSocket *HandshakeGate::takeUpgraded(const QHostAddress &address, quint16 port,

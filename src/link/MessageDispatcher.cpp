@@ -110,13 +110,23 @@ bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) c
     return handleUtf8(text.toUtf8(), reply);
 }
 
-bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply) const
+bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace trace) const
 {
+    const qsizetype size = utf8.size();
     // A large message is read only here: its memory goes back as it is read.
     std::optional<IncomingMessage> decoded = IncomingMessage::decodeReleasing(utf8);
     if (!decoded) {
         Log::write(QStringLiteral("Failed to decode message: ") + Log::peerUtf8(utf8));
         return false;
+    }
+    if (trace == Trace::summary) {
+        // What the phone's notifications say stays out of the log, as the user's replies do.
+        QString line = QStringLiteral("Received message: ") + Log::peerText(decoded->type);
+        if (decoded->id
+            && (decoded->type == QLatin1String("notification_posted")
+                || decoded->type == QLatin1String("notification_removed")))
+            line += QStringLiteral(", id ") + Log::peerText(*decoded->id);
+        Log::write(line + QStringLiteral(", %1 bytes").arg(size));
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.

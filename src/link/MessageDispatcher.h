@@ -21,6 +21,9 @@ public:
     // Sends one message back over the link the message came from.
     using Reply = std::function<void(const OutgoingMessage &)>;
     using StoreChange = std::function<void(NotificationStore &)>;
+    // Whether a message is logged as it is handled: by its type, the notification's id and
+    // its size only, never by what it says.
+    enum class Trace { none, summary };
 
     MessageDispatcher();
     ~MessageDispatcher();
@@ -40,7 +43,7 @@ public:
     bool handleMessage(const QString &text, const Reply &reply) const;
     // The same for a message in UTF-8. The bytes are let go as soon as they are read: hand
     // them over (std::move) and a large message is not held twice.
-    bool handleUtf8(QByteArray utf8, const Reply &reply) const;
+    bool handleUtf8(QByteArray utf8, const Reply &reply, Trace trace = Trace::none) const;
 
     // Any thread: queues `change` to the main thread, where it is applied to the store if
     // there still is one (the links report their state this way).

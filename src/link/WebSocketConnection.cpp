@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 
+#include <QTimer>
 #include <QWebSocket>
 
 WebSocketConnection::WebSocketConnection(QWebSocket *socket, TimePoint acceptedAt,
@@ -29,6 +30,31 @@ void WebSocketConnection::sendText(const QString &text)
 void WebSocketConnection::close(QWebSocketProtocol::CloseCode code, const QString &reason)
 {
     m_socket->close(code, reason);
+}
+
+void WebSocketConnection::closeNow(QWebSocketProtocol::CloseCode code, const QString &reason,
+                                   std::chrono::milliseconds grace)
+{
+    m_socket->close(code, reason);
+    if (!m_transport) {
+        m_socket->abort();
+        return;
+    }
+    // The close frame leaves first, then the connection ends.
+    m_transport->disconnectFromHost();
+    QTimer::singleShot(grace, m_socket, &QWebSocket::abort);
+}
+
+void WebSocketConnection::setUnsentLimit(qint64 bytes, std::function<void()> exceeded)
+{
+    if (auto *writes = dynamic_cast<WatchedWrites *>(m_transport.data()))
+        writes->setUnsentLimit(bytes, std::move(exceeded));
+}
+
+qint64 WebSocketConnection::unsentBytes() const
+{
+    const auto *writes = dynamic_cast<const WatchedWrites *>(m_transport.data());
+    return writes ? writes->unsentBytes() : 0;
 }
 
 bool WebSocketConnection::hold(const QByteArray &utf8)

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <variant>
 
 class QTcpSocket;
@@ -49,6 +50,18 @@ public:
     bool refused = false;
     // Whether dropping held messages has been logged.
     bool heldDropLogged = false;
+    // Came from an approved address (or approval is off): it takes one of the phones' places
+    // at once and may send messages of full size.
+    bool trusted = false;
+    // "address:port", for the log.
+    QString endpoint;
+    // What it sent while it waited for approval, for the one line logged about it.
+    quint64 messagesWhileWaiting = 0;
+    quint64 bytesWhileWaiting = 0;
+    quint64 pingsAnswered = 0;
+
+    // Whether it waits among the connections that are not approved (see WebSocketOptions).
+    bool isWaiting() const { return !trusted && !admitted && !refused; }
 
     // A received message: text, or UTF-8 bytes that came as a binary message.
     using Message = std::variant<QString, QByteArray>;
@@ -68,6 +81,14 @@ public:
     // Sends the close frame; the socket goes away once the closing handshake is done.
     void close(QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal,
                const QString &reason = {});
+    // Sends the close frame and ends the connection without waiting for the peer's answer;
+    // a peer that does not even take the close frame is cut off after `grace`.
+    void closeNow(QWebSocketProtocol::CloseCode code, const QString &reason,
+                  std::chrono::milliseconds grace);
+    // The limit of what waits to be sent to the peer; beyond it `exceeded` is called once,
+    // from the event loop.
+    void setUnsentLimit(qint64 bytes, std::function<void()> exceeded);
+    qint64 unsentBytes() const;
 
     // Keeps one message (UTF-8) until the connection is admitted; beyond the limits the
     // oldest go. Reports whether anything was dropped, `utf8` included when it alone is over

@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
 namespace {
@@ -92,6 +93,8 @@ WebSocketListener::WebSocketListener(WebSocketOptions options,
     : m_config(std::move(options))
     , m_dispatcher(std::move(dispatcher))
     , m_counters(counters)
+    , m_log(WebSocketOptions::untrustedLogBurst, WebSocketOptions::untrustedLogWindow,
+            m_config.clock)
 {
     if (!m_config.clock)
         m_config.clock = [] { return std::chrono::steady_clock::now(); };
@@ -131,9 +134,23 @@ void WebSocketListener::start()
     // The gate takes sockets through TCP and TLS, the WebSocket server does the upgrade. A
     // socket that never completes them is dropped instead of held for ever.
     m_gate = new HandshakeGate(tls, m_config.handshakeTimeout, this);
+    setTrustedAddresses(m_trusted);
     m_server = new QWebSocketServer(QStringLiteral("Pelorn"), QWebSocketServer::NonSecureMode,
                                     this);
     m_server->setHandshakeTimeout(m_config.handshakeTimeout);
+    // The phone's app sends no Origin; a handshake with one comes from a web page that a
+    // browser on this network shows, which has no business here.
+    connect(m_server, &QWebSocketServer::originAuthenticationRequired, this,
+            [this](QWebSocketCorsAuthenticator *authenticator) {
+                const QString origin = authenticator->origin();
+                authenticator->setAllowed(origin.isEmpty());
+                if (!origin.isEmpty()) {
+                    m_log.write(QStringLiteral("origin"),
+                                QStringLiteral("Refusing a WebSocket handshake from a web page "
+                                               "(Origin: ")
+                                    + Log::peerText(origin) + QLatin1Char(')'));
+                }
+            });
 
     if (!m_gate->listen(QHostAddress::Any, m_config.port)) {
         Log::write(QStringLiteral("Failed to start listener: ") + m_gate->errorString());
@@ -197,27 +214,45 @@ void WebSocketListener::accept(QWebSocket *socket)
     // Its TCP socket has done its handshakes and lives as long as the WebSocket.
     QTcpSocket *transport = m_gate->takeUpgraded(socket->peerAddress(), socket->peerPort(),
                                                  socket);
-    if (m_connections.size() >= WebSocketOptions::maxConnections) {
-        refuse(socket);
-        return;
+    const QString peer = socket->peerAddress().toString();
+    const QString address = PeerApprovals::normalizedAddress(peer).value_or(peer);
+    const bool trusted = isTrusted(address);
+    if (trusted) {
+        if (placesTaken() >= WebSocketOptions::maxConnections) {
+            refuse(socket);
+            return;
+        }
+    } else {
+        // A device nobody approved waits apart: it never takes a phone's place.
+        makeRoomToWait(address);
     }
-    Log::write(QStringLiteral("New connection from: ") + endpointText(*socket));
+    const QString endpoint = endpointText(*socket);
+    logAboutAddress(trusted, address, QStringLiteral("New connection from: ") + endpoint);
     // A screenshot in base64 fits; a peer cannot make us buffer without bound. Larger
-    // messages are refused with the protocol's "message too big" close.
-    socket->setMaxAllowedIncomingMessageSize(WebSocketOptions::maxIncomingMessageSize);
-    socket->setMaxAllowedIncomingFrameSize(WebSocketOptions::maxIncomingMessageSize);
+    // messages are refused with the protocol's "message too big" close. Until a connection
+    // is the phone it may only ping: it gets a small limit until it is admitted.
+    const qint64 maxSize = trusted ? WebSocketOptions::maxIncomingMessageSize
+                                   : WebSocketOptions::maxPendingMessageSize;
+    socket->setMaxAllowedIncomingMessageSize(maxSize);
+    socket->setMaxAllowedIncomingFrameSize(maxSize);
 
     auto *connection = new WebSocketConnection(socket, m_config.clock(), this);
     connection->setTransport(transport);
     connection->id = ++m_lastId;
-    const QString peer = socket->peerAddress().toString();
-    connection->address = PeerApprovals::normalizedAddress(peer).value_or(peer);
+    connection->address = address;
+    connection->endpoint = endpoint;
+    connection->trusted = trusted;
     connection->admitted = !m_gated;
     m_connections.append(connection);
     connect(connection, &QObject::destroyed, this, [this, connection] {
         if (m_paused.removeAll(connection) > 0)
             m_counters.pausedConnections = int(m_paused.size());
     });
+    connection->setUnsentLimit(m_config.maxUnsentBytes,
+                               [this, guard = QPointer<WebSocketConnection>(connection)] {
+                                   if (guard)
+                                       onUnsentExceeded(guard);
+                               });
 
     connect(socket, &QWebSocket::textMessageReceived, connection,
             [this, connection](const QString &text) {
@@ -240,7 +275,9 @@ void WebSocketListener::accept(QWebSocket *socket)
     connect(socket, &QWebSocket::disconnected, connection,
             [this, connection] { onDisconnected(connection); });
 
-    Log::write(QStringLiteral("Connection ready, starting to receive messages"));
+    // A device that waits gets one line as it comes and one as it goes, whatever it sends.
+    if (!connection->isWaiting())
+        Log::write(QStringLiteral("Connection ready, starting to receive messages"));
     if (connection->admitted) {
         updateAdmittedCount();
     } else {
@@ -273,6 +310,97 @@ void WebSocketListener::refuse(QWebSocket *socket)
         socket->deleteLater();
 }
 
+bool WebSocketListener::isTrusted(const QString &address) const
+{
+    return !m_gated || !m_approvalRequired || m_trusted.contains(address);
+}
+
+qsizetype WebSocketListener::placesTaken() const
+{
+    return std::count_if(m_connections.cbegin(), m_connections.cend(),
+                         [](const WebSocketConnection *c) {
+                             return (c->trusted || c->admitted) && !c->refused;
+                         });
+}
+
+void WebSocketListener::makeRoomToWait(const QString &address)
+{
+    // Oldest first: the list is in the order of acceptance.
+    WebSocketConnection *oldest = nullptr;
+    WebSocketConnection *oldestFromThere = nullptr;
+    int waiting = 0;
+    int fromThere = 0;
+    for (WebSocketConnection *connection : std::as_const(m_connections)) {
+        if (!connection->isWaiting())
+            continue;
+        ++waiting;
+        if (!oldest)
+            oldest = connection;
+        if (connection->address == address) {
+            ++fromThere;
+            if (!oldestFromThere)
+                oldestFromThere = connection;
+        }
+    }
+    if (fromThere >= WebSocketOptions::maxPendingPerAddress)
+        evict(oldestFromThere);
+    else if (waiting >= WebSocketOptions::maxPendingInTotal)
+        evict(oldest);
+}
+
+void WebSocketListener::evict(WebSocketConnection *connection)
+{
+    logAbout(connection, QStringLiteral("Closing the connection from %1: the oldest of those "
+                                        "waiting for approval, to make room")
+                             .arg(connection->endpoint));
+    // Nothing it sent counts any more; its place is free at once.
+    connection->refused = true;
+    connection->takeHeld();
+    connection->closeNow(QWebSocketProtocol::CloseCode(1013), QStringLiteral("try again later"),
+                         m_config.handshakeTimeout);
+}
+
+void WebSocketListener::onUnsentExceeded(WebSocketConnection *connection)
+{
+    if (connection->ended)
+        return;
+    logAbout(connection, QStringLiteral("Closing the connection from %1: %2 bytes wait to be "
+                                        "sent to it (it does not read)")
+                             .arg(connection->endpoint)
+                             .arg(connection->unsentBytes()));
+    connection->socket()->abort();
+}
+
+void WebSocketListener::logAbout(const WebSocketConnection *connection, const QString &line)
+{
+    logAboutAddress(connection->trusted || connection->admitted, connection->address, line);
+}
+
+void WebSocketListener::logAboutAddress(bool trusted, const QString &address,
+                                        const QString &line)
+{
+    if (trusted)
+        Log::write(line);
+    else
+        m_log.write(address, line);
+}
+
+void WebSocketListener::setTrustedAddresses(const QSet<QString> &addresses)
+{
+    m_trusted = addresses;
+    if (!m_gate)
+        return;
+    QSet<QHostAddress> hosts;
+    for (const QString &address : addresses)
+        hosts.insert(QHostAddress(address));
+    m_gate->setTrustedAddresses(std::move(hosts));
+}
+
+void WebSocketListener::setApprovalRequired(bool required)
+{
+    m_approvalRequired = required;
+}
+
 void WebSocketListener::arrived(WebSocketConnection *connection,
                                 WebSocketConnection::Message message)
 {
@@ -303,25 +431,42 @@ void WebSocketListener::receiveWaiting(WebSocketConnection *connection)
 
 void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8)
 {
-    Log::write(QStringLiteral("Received message: ") + Log::peerUtf8(utf8));
     if (connection->refused)
         return;
     if (!connection->admitted) {
+        // Counted, not logged one by one: one line tells about it when it ends.
+        ++connection->messagesWhileWaiting;
+        connection->bytesWhileWaiting += quint64(utf8.size());
+        if (qint64(connection->bytesWhileWaiting) > WebSocketOptions::maxPendingBytes
+            && connection->isWaiting()) {
+            logAbout(connection, QStringLiteral("Closing the connection from %1: more than %2 "
+                                                "bytes sent while waiting for approval")
+                                     .arg(connection->endpoint)
+                                     .arg(WebSocketOptions::maxPendingBytes));
+            connection->refused = true;
+            connection->takeHeld();
+            connection->closeNow(QWebSocketProtocol::CloseCode(1013),
+                                 QStringLiteral("try again later"), m_config.handshakeTimeout);
+            return;
+        }
         holdOrAnswer(connection, std::move(utf8));
         return;
     }
-    dispatch(connection, std::move(utf8));
+    dispatch(connection, std::move(utf8), MessageDispatcher::Trace::summary);
 }
 
-void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8)
+void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8,
+                                 MessageDispatcher::Trace trace)
 {
     const QPointer<WebSocketConnection> origin(connection);
-    const bool queued =
-        m_dispatcher->handleUtf8(std::move(utf8), [origin](const OutgoingMessage &message) {
+    const bool queued = m_dispatcher->handleUtf8(
+        std::move(utf8),
+        [origin](const OutgoingMessage &message) {
             const std::optional<QString> encoded = message.encode();
             if (origin && encoded)
                 origin->sendText(*encoded);
-        });
+        },
+        trace);
     // Only a connection that adds to the main thread's work waits: a phone that only pings
     // is answered at once, whatever the others send.
     if (queued && connection)
@@ -370,10 +515,11 @@ void WebSocketListener::forgetPaused(WebSocketConnection *connection)
 void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray utf8)
 {
     // A waiting phone must not give up: its pings are answered as always. Anything larger
-    // than what may be kept cannot be a ping and is not decoded at all.
-    if (utf8.size() <= WebSocketConnection::maxHeldBytes) {
+    // than a ping can be is not decoded here at all.
+    if (utf8.size() <= WebSocketOptions::maxPendingPingSize) {
         const std::optional<IncomingMessage> message = IncomingMessage::decode(utf8);
         if (message && message->type == QLatin1String("ping")) {
+            ++connection->pingsAnswered;
             dispatch(connection, std::move(utf8));
             return;
         }
@@ -381,7 +527,7 @@ void WebSocketListener::holdOrAnswer(WebSocketConnection *connection, QByteArray
     if (connection->hold(utf8) && !connection->heldDropLogged) {
         // Once per connection: a flood must not flood the log as well.
         connection->heldDropLogged = true;
-        Log::write(QStringLiteral("Messages from ") + connection->address
+        logAbout(connection, QStringLiteral("Messages from ") + connection->address
                    + QStringLiteral(" are dropped while it waits for approval: more than %1 "
                                     "messages or %2 bytes")
                          .arg(WebSocketConnection::maxHeldMessages)
@@ -402,20 +548,36 @@ void WebSocketListener::admit(const QList<quint64> &ids)
         // answer a ping.
         if (const auto departed = m_departed.find(id); departed != m_departed.end()) {
             for (QByteArray &utf8 : std::exchange(departed.value(), {}))
-                dispatch(nullptr, std::move(utf8));
+                dispatch(nullptr, std::move(utf8), MessageDispatcher::Trace::summary);
             m_departed.erase(departed);
         }
     }
     for (WebSocketConnection *connection : std::as_const(m_connections)) {
         if (connection->admitted || connection->refused || !ids.contains(connection->id))
             continue;
+        if (!connection->trusted && placesTaken() >= WebSocketOptions::maxConnections) {
+            // Every phone's place is taken: it is told to come back, as at the door.
+            Log::write(QStringLiteral("Refusing connection from %1: %2 connections are open")
+                           .arg(connection->endpoint)
+                           .arg(WebSocketOptions::maxConnections));
+            connection->refused = true;
+            connection->takeHeld();
+            connection->closeNow(QWebSocketProtocol::CloseCode(1013),
+                                 QStringLiteral("try again later"), m_config.handshakeTimeout);
+            continue;
+        }
         connection->admitted = true;
         Log::write(QStringLiteral("Connection from ") + connection->address
                    + QStringLiteral(" admitted"));
+        // It is the phone now: it may send its screenshots.
+        connection->socket()->setMaxAllowedIncomingMessageSize(
+            WebSocketOptions::maxIncomingMessageSize);
+        connection->socket()->setMaxAllowedIncomingFrameSize(
+            WebSocketOptions::maxIncomingMessageSize);
         updateAdmittedCount();
         // What it sent while it waited takes effect now, in the order it was sent.
         for (QByteArray &utf8 : connection->takeHeld())
-            dispatch(connection, std::move(utf8));
+            dispatch(connection, std::move(utf8), MessageDispatcher::Trace::summary);
     }
 }
 
@@ -429,8 +591,8 @@ void WebSocketListener::refuseConnections(const QList<quint64> &ids)
         connection->admitted = false;
         connection->refused = true;
         connection->takeHeld();
-        Log::write(QStringLiteral("Closing the connection from ") + connection->address
-                   + QStringLiteral(": not approved"));
+        logAbout(connection, QStringLiteral("Closing the connection from ")
+                                 + connection->address + QStringLiteral(": not approved"));
         connection->close(QWebSocketProtocol::CloseCodePolicyViolated,
                           QStringLiteral("Not approved on this computer"));
     }
@@ -442,7 +604,10 @@ void WebSocketListener::onFailed(WebSocketConnection *connection)
     if (std::exchange(connection->ended, true))
         return;
     forgetPaused(connection);
-    Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
+    if (!connection->trusted && !connection->admitted)
+        logEndWhileWaiting(connection);
+    else
+        Log::write(QStringLiteral("Connection failed: ") + connection->socket()->errorString());
     removeConnection(connection);
 }
 
@@ -455,9 +620,11 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
     case QWebSocketProtocol::CloseCodeProtocolError:
     case QWebSocketProtocol::CloseCodeWrongDatatype:
     case QWebSocketProtocol::CloseCodeTooMuchData:
-        Log::write(QStringLiteral("Receive error: %1 (close code %2)")
-                       .arg(socket->closeReason())
-                       .arg(int(socket->closeCode())));
+        // The reason may be the peer's own words (its close frame).
+        // One arg() for both: a "%2" in the peer's reason stays as it is.
+        logAbout(connection, QStringLiteral("Receive error: %1 (close code %2)")
+                                 .arg(Log::peerText(socket->closeReason()),
+                                      QString::number(int(socket->closeCode()))));
         break;
     default:
         break;
@@ -465,10 +632,23 @@ void WebSocketListener::onDisconnected(WebSocketConnection *connection)
     // A failed connection was already reported and removed.
     if (!std::exchange(connection->ended, true)) {
         forgetPaused(connection);
-        Log::write(QStringLiteral("Connection cancelled"));
+        if (!connection->trusted && !connection->admitted)
+            logEndWhileWaiting(connection);
+        else
+            Log::write(QStringLiteral("Connection cancelled"));
         removeConnection(connection);
     }
     connection->deleteLater();
+}
+
+void WebSocketListener::logEndWhileWaiting(const WebSocketConnection *connection)
+{
+    logAbout(connection, QStringLiteral("Connection from %1 ended without approval: %2 "
+                                        "messages (%3 bytes) received, %4 pings answered")
+                             .arg(connection->endpoint)
+                             .arg(connection->messagesWhileWaiting)
+                             .arg(connection->bytesWhileWaiting)
+                             .arg(connection->pingsAnswered));
 }
 
 void WebSocketListener::removeConnection(WebSocketConnection *connection)

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "MessageDispatcher.h"
 #include "WebSocketConnection.h"
 #include "WebSocketOptions.h"
+
+#include "platform/Log.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <atomic>
 #include <deque>
@@ -15,7 +19,6 @@
 #include <memory>
 
 class HandshakeGate;
-class MessageDispatcher;
 class PeerApprovals;
 class QWebSocket;
 class QTimer;
@@ -47,6 +50,11 @@ public:
     // Main thread, before the listener moves to its thread. Without approvals every
     // connection is the phone at once; with them a connection waits for their verdict.
     void setPeerApprovals(PeerApprovals *approvals);
+    // The approved addresses (normalised text form) and whether approval is asked for at
+    // all: a connection from a trusted address takes a phone's place at once; any other waits
+    // in a small pool of its own, sends small messages only, and gives way to newer ones.
+    void setTrustedAddresses(const QSet<QString> &addresses);
+    void setApprovalRequired(bool required);
 
     void start();
     void stop();
@@ -62,7 +70,18 @@ private:
     void arrived(WebSocketConnection *connection, WebSocketConnection::Message message);
     void receiveWaiting(WebSocketConnection *connection);
     void receive(WebSocketConnection *connection, QByteArray utf8);
-    void dispatch(WebSocketConnection *connection, QByteArray utf8);
+    void dispatch(WebSocketConnection *connection, QByteArray utf8,
+                  MessageDispatcher::Trace trace = MessageDispatcher::Trace::none);
+    bool isTrusted(const QString &address) const;
+    // The phones' places taken: connections that are trusted or admitted, not on their way out.
+    qsizetype placesTaken() const;
+    // Makes room among the waiting connections for a new one from `address`.
+    void makeRoomToWait(const QString &address);
+    void evict(WebSocketConnection *connection);
+    void onUnsentExceeded(WebSocketConnection *connection);
+    // A line about a connection: as it is for the phone, limited per address for anyone else.
+    void logAbout(const WebSocketConnection *connection, const QString &line);
+    void logAboutAddress(bool trusted, const QString &address, const QString &line);
     // Back-pressure: a connection whose message left the main thread too far behind is not
     // read until it has caught up.
     void pauseIfBehind(WebSocketConnection *connection);
@@ -75,6 +94,8 @@ private:
     void updateAdmittedCount();
     void tellApprovals(std::function<void(PeerApprovals &)> call) const;
     void onFailed(WebSocketConnection *connection);
+    // The one line about a connection that was never admitted: what it sent, in numbers.
+    void logEndWhileWaiting(const WebSocketConnection *connection);
     void onDisconnected(WebSocketConnection *connection);
     void removeConnection(WebSocketConnection *connection);
     void announce();
@@ -94,6 +115,9 @@ private:
     // Only dereferenced on the main thread.
     QPointer<PeerApprovals> m_approvals;
     bool m_gated = false;
+    QSet<QString> m_trusted;
+    bool m_approvalRequired = true;
+    Log::Throttle m_log;
     // What connections that went before their verdict had sent, until the verdict comes.
     QHash<quint64, std::deque<QByteArray>> m_departed;
     quint64 m_lastId = 0;

@@ -39,6 +39,7 @@ void WebSocketServer::start(NotificationStore *store)
     config.announcerFactory = m_announcerFactory;
     config.clock = m_clock;
     config.handshakeTimeout = m_handshakeTimeout;
+    config.maxUnsentBytes = m_maxUnsentBytes;
 
     m_listener = new WebSocketListener(std::move(config), m_dispatcher, *m_counters);
     m_listener->setPeerApprovals(m_approvals);
@@ -48,6 +49,12 @@ void WebSocketServer::start(NotificationStore *store)
         connect(m_approvals, &PeerApprovals::admitted, m_listener, &WebSocketListener::admit);
         connect(m_approvals, &PeerApprovals::refused, m_listener,
                 &WebSocketListener::refuseConnections);
+        // Approved devices keep their places however many others knock.
+        connect(m_approvals, &PeerApprovals::approvedPeersChanged, this,
+                &WebSocketServer::pushTrust);
+        connect(m_approvals, &PeerApprovals::requireApprovalChanged, this,
+                &WebSocketServer::pushTrust);
+        pushTrust();
     }
     connect(&m_thread, &QThread::finished, m_listener, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("com.pelorn.websocket"));
@@ -70,6 +77,23 @@ void WebSocketServer::send(const OutgoingMessage &message)
     QMetaObject::invokeMethod(
         m_listener,
         handedOver([listener = m_listener, text = *text] { listener->sendToAll(text); }),
+        Qt::QueuedConnection);
+}
+
+void WebSocketServer::pushTrust()
+{
+    if (!m_approvals || !m_listener)
+        return;
+    QSet<QString> trusted;
+    for (const QString &address : m_approvals->approvedPeers())
+        trusted.insert(PeerApprovals::normalizedAddress(address).value_or(address));
+    const bool required = m_approvals->requireApproval();
+    QMetaObject::invokeMethod(
+        m_listener,
+        handedOver([listener = m_listener, trusted = std::move(trusted), required] {
+            listener->setApprovalRequired(required);
+            listener->setTrustedAddresses(trusted);
+        }),
         Qt::QueuedConnection);
 }
 

@@ -47,6 +47,8 @@ public:
     void setAnnouncerFactory(AnnouncerFactory factory) { m_announcerFactory = std::move(factory); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setHandshakeTimeout(std::chrono::milliseconds timeout) { m_handshakeTimeout = timeout; }
+    // Tests: how much may wait to be sent to a peer that does not read before it is cut off.
+    void setMaxUnsentBytes(qint64 bytes) { m_maxUnsentBytes = bytes; }
     // Where the TLS identity is kept and made; empty keeps the default.
     void setOpenSSLPath(const QString &path) { m_openSSLPath = path; }
     void setTLSIdentityFolder(const QString &folder) { m_tlsFolder = folder; }
@@ -79,11 +81,15 @@ public:
     MessageDispatcher &dispatcher() const { return *m_dispatcher; }
 
 private:
+    // Tells the link thread who is approved, now and whenever it changes.
+    void pushTrust();
+
     Preferences &m_preferences;
     quint16 m_port = defaultPort;
     AnnouncerFactory m_announcerFactory;
     Clock m_clock;
     std::chrono::milliseconds m_handshakeTimeout = defaultHandshakeTimeout;
+    qint64 m_maxUnsentBytes = WebSocketOptions::defaultMaxUnsentBytes;
     QString m_openSSLPath;
     QString m_tlsFolder;
     // The server's own thread; the listener lives there from start() to destruction.

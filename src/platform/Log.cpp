@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <cerrno>
 #include <unistd.h>
@@ -141,6 +142,24 @@ void writeUtf8(QByteArrayView line)
         w.sink(QString::fromUtf8(line));
 }
 
+namespace {
+
+// Characters that may not reach a log line as they are: C0 and C1 controls, DEL, the Unicode
+// line and paragraph separators, format characters (Cf: bidirectional embeddings, overrides
+// and isolates, marks, zero-width joiners and spaces, the byte order mark, tags) and lone
+// surrogates.
+bool mustEscape(char32_t u)
+{
+    if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+        return true;
+    if (u < 0xa0)
+        return false;
+    const QChar::Category category = QChar::category(u);
+    return category == QChar::Other_Format || category == QChar::Other_Surrogate;
+}
+
+} // namespace
+
 QString peerText(QStringView text, qsizetype utf8Size)
 {
     const bool cut = text.size() > maxPeerTextLength;
@@ -151,12 +170,20 @@ QString peerText(QStringView text, qsizetype utf8Size)
 
     QString result;
     result.reserve(shown.size() + 24);
-    for (const QChar c : shown) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 && u != 0x7f && !(u >= 0x80 && u < 0xa0) && u != 0x2028 && u != 0x2029) {
-            result.append(c);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown[i];
+        char32_t u = c.unicode();
+        qsizetype units = 1;
+        if (c.isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(c, shown[i + 1]);
+            units = 2;
+        }
+        if (!mustEscape(u)) {
+            result.append(shown.sliced(i, units));
+            i += units - 1;
             continue;
         }
+        i += units - 1;
         switch (u) {
         case u'\n':
             result.append(u"\\n");
@@ -168,7 +195,10 @@ QString peerText(QStringView text, qsizetype utf8Size)
             result.append(u"\\t");
             break;
         default:
-            result.append(QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0')));
+            if (u > 0xffff)
+                result.append(QStringLiteral("\\U%1").arg(uint(u), 8, 16, QLatin1Char('0')));
+            else
+                result.append(QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0')));
             break;
         }
     }
@@ -185,6 +215,64 @@ QString peerUtf8(QByteArrayView utf8)
     // the characters shown, which keeps the cut where the whole text would put it.
     const qsizetype enough = (maxPeerTextLength + 1) * 3;
     return peerText(QString::fromUtf8(utf8.first(std::min(utf8.size(), enough))), utf8.size());
+}
+
+Throttle::Throttle(int burst, std::chrono::milliseconds window, Clock clock)
+    : m_burst(burst)
+    , m_window(window)
+    , m_clock(std::move(clock))
+{}
+
+std::chrono::steady_clock::time_point Throttle::now() const
+{
+    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+}
+
+void Throttle::forgetOld(std::chrono::steady_clock::time_point now)
+{
+    quint64 held = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (now - it->windowStart >= m_window) {
+            held += it->held;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Whatever was held back under a key now forgotten is still told, once.
+    if (held > 0)
+        Log::write(QStringLiteral("%1 repeated log lines were not written").arg(held));
+}
+
+bool Throttle::write(const QString &key, const QString &line)
+{
+    const auto at = now();
+    QString slot = key;
+    if (!m_entries.contains(slot) && m_entries.size() >= maxKeys) {
+        forgetOld(at);
+        if (m_entries.size() >= maxKeys)
+            slot = QString(); // the one key that all others share
+    }
+    Entry &entry = m_entries[slot];
+    if (entry.written == 0 && entry.held == 0)
+        entry.windowStart = at;
+    if (at - entry.windowStart >= m_window) {
+        entry.windowStart = at;
+        entry.written = 0;
+    }
+    if (entry.written >= m_burst) {
+        ++entry.held;
+        return false;
+    }
+    ++entry.written;
+    if (entry.held > 0) {
+        Log::write(line
+                   + QStringLiteral(" (%1 more like it were not written)")
+                         .arg(std::exchange(entry.held, 0)));
+    } else {
+        Log::write(line);
+    }
+    return true;
 }
 
 bool flush(std::chrono::milliseconds timeout)

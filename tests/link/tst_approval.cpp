@@ -207,10 +207,12 @@ void ApprovalTest::heldMessagesAreCapped_data()
     for (int i = 69; i >= 6; --i)
         newest64.append(QString("n%1").arg(i));
     QTest::newRow("more than 64") << 70 << 10 << newest64;
-    // 400 KiB each: three do not fit in 1 MiB, the oldest goes.
-    QTest::newRow("more than 1 MiB") << 3 << 400 * 1024 << QStringList{"n2", "n1"};
-    // One message over 1 MiB on its own cannot wait at all.
-    QTest::newRow("one over 1 MiB") << 1 << 1024 * 1024 << QStringList{};
+    // 60 KiB each (a waiting device may send no more than 64 KiB at once): 17 fit in 1 MiB,
+    // the 3 oldest go.
+    QStringList newest17;
+    for (int i = 19; i >= 3; --i)
+        newest17.append(QString("n%1").arg(i));
+    QTest::newRow("more than 1 MiB") << 20 << 60 * 1024 << newest17;
 }
 
 void ApprovalTest::heldMessagesAreCapped()

@@ -66,9 +66,8 @@ void WebSocketPeerTest::peer()
         QCOMPARE(batteryWhileConnected, std::optional<qint64>(42));
         QCOMPARE(log.linesStartingWith("Received message: "),
                  QStringList({
-                     R"(Received message: {"type":"battery_status","batteryLevel":42,)"
-                     R"("isCharging":true})",
-                     R"(Received message: {"type":"ping"})",
+                     "Received message: battery_status, 61 bytes",
+                     "Received message: ping, 15 bytes",
                  }));
         // The bytes that are not UTF-8 leave no trace.
         QVERIFY(log.linesStartingWith("Failed to decode message: ").isEmpty());

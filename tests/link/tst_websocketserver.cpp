@@ -266,7 +266,9 @@ void WebSocketServerTest::twoPhones()
     second.socket.sendTextMessage(posted);
     QTRY_COMPARE(f.store.notifications().size(), 1);
     QCOMPARE(f.store.notifications().first().timestamp, 1.5);
-    QVERIFY(log.contains("Received message: " + posted));
+    // By type, id and size: what the notification says stays out of the log.
+    QVERIFY(log.contains(QString("Received message: notification_posted, id n1, %1 bytes")
+                             .arg(posted.toUtf8().size())));
 
     // The store's flag follows the last connection, not the first.
     first.socket.close();
@@ -380,9 +382,14 @@ void WebSocketServerTest::nonAsciiMessageLoggedAndStoredIntact()
     QTRY_COMPARE(f.store.notifications().size(), 2);
     for (const PhoneNotification &n : f.store.notifications())
         QCOMPARE(n.title, title);
+    const qsizetype size = posted("text").toUtf8().size();
     QCOMPARE(log.linesStartingWith("Received message: "),
-             (QStringList{"Received message: " + posted("text"),
-                          "Received message: " + posted("binary")}));
+             (QStringList{QString("Received message: notification_posted, id text, %1 bytes")
+                              .arg(size),
+                          QString("Received message: notification_posted, id binary, %1 bytes")
+                              .arg(size + 2)}));
+    for (const QString &line : log.lines())
+        QVERIFY2(!line.contains(QStringLiteral("Zo\u00eb")), qPrintable(line));
 }
 
 void WebSocketServerTest::portInUse()
@@ -563,8 +570,8 @@ void WebSocketServerTest::largeScreenshotArrivesWholeAndIsLoggedShort()
     QCOMPARE(delegate.screenshots.first().second, fileName);
     QVERIFY(delegate.screenshots.first().first == image);
     const QStringList received = log.linesStartingWith("Received message: ");
-    QCOMPARE(received.first(), "Received message: " + text.left(1024)
-                                   + QString("… (%1 bytes)").arg(text.toUtf8().size()));
+    QCOMPARE(received.first(),
+             QString("Received message: screenshot, %1 bytes").arg(text.toUtf8().size()));
 }
 
 void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut_data()
@@ -611,8 +618,9 @@ void WebSocketServerTest::idleSocketsFromOneAddressDoNotLockOthersOut()
     // Places are given back when sockets go: that address has its few again.
     const QString refused = "Refusing connection from 127.0.0.2: too many connections from "
                             "there still in their handshake";
+    // 96 refusals, a few of them written: the rest are counted, not logged.
     const qsizetype refusals = log.lines().count(refused);
-    QCOMPARE(refusals, 96);
+    QCOMPARE(refusals, qsizetype(WebSocketOptions::untrustedLogBurst));
     idle.clear();
     QVERIFY(phone.roundTrip());
     for (int i = 0; i < 4; ++i) {

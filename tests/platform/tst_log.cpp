@@ -17,6 +17,7 @@ private slots:
     void peerTextIsOneBoundedLine_data();
     void peerTextIsOneBoundedLine();
     void blockedOutputNeverHoldsUpTheWriter();
+    void throttleHoldsBackRepeatsAndCountsThem();
 };
 
 void TestLog::peerTextIsOneBoundedLine_data()
@@ -33,6 +34,30 @@ void TestLog::peerTextIsOneBoundedLine_data()
                                           << R"(a\u007f\u0085b)";
     QTest::newRow("Unicode line separators") << QString("a") + QChar(0x2028) + QChar(0x2029)
                                              << R"(a\u2028\u2029)";
+    // A line must read as it is written: no reordering, no hidden characters.
+    QTest::newRow("bidi override and pop") << QString("file") + QChar(0x202e) + "gpj.exe"
+                                                  + QChar(0x202c)
+                                           << R"(file\u202egpj.exe\u202c)";
+    QTest::newRow("bidi embeddings")
+        << QString("a") + QChar(0x202a) + QChar(0x202b) + QChar(0x202d) + "b"
+        << R"(a\u202a\u202b\u202db)";
+    QTest::newRow("bidi isolates") << QString(QChar(0x2066)) + QChar(0x2067) + QChar(0x2068)
+                                          + "x" + QChar(0x2069)
+                                   << R"(\u2066\u2067\u2068x\u2069)";
+    QTest::newRow("direction marks") << QString("1") + QChar(0x200e) + QChar(0x200f)
+                                            + QChar(0x061c)
+                                     << R"(1\u200e\u200f\u061c)";
+    QTest::newRow("zero-width and BOM") << QString("ad") + QChar(0x200b) + "min" + QChar(0x200d)
+                                               + QChar(0xfeff)
+                                        << R"(ad\u200bmin\u200d\ufeff)";
+    QTest::newRow("soft hyphen") << QString("pay") + QChar(0x00ad) + "pal" << R"(pay\u00adpal)";
+    // Format characters beyond 16 bits are escaped whole, not as two halves.
+    QTest::newRow("tag characters") << QString("x") + QString::fromUcs4(U"\U000E0041\U000E007F")
+                                    << R"(x\U000e0041\U000e007f)";
+    QTest::newRow("lone surrogate") << QString("a") + QChar(0xd800) + "b" << R"(a\ud800b)";
+    // Visible characters of every script stay as they are.
+    QTest::newRow("right-to-left text stays") << QString::fromUtf8("שלום مرحبا 😀")
+                                              << QString::fromUtf8("שלום مرحبا 😀");
     QTest::newRow("backslashes stay") << R"({"url":"a\/b"})" << R"({"url":"a\/b"})";
 
     const QString exact(Log::maxPeerTextLength, 'x');
@@ -122,6 +147,39 @@ void TestLog::blockedOutputNeverHoldsUpTheWriter()
     }
     QVERIFY(dropped > 0);
     QCOMPARE(written + dropped, count);
+}
+
+// A device that reconnects in a loop must not fill the log: each key gets a few lines per
+// window, the rest are counted and the count travels with the key's next line.
+void TestLog::throttleHoldsBackRepeatsAndCountsThem()
+{
+    using namespace std::chrono_literals;
+    auto now = std::chrono::steady_clock::time_point(1h);
+    QStringList written;
+    Log::setSink([&](const QString &line) { written.append(line); });
+    Log::Throttle throttle(3, 10s, [&] { return now; });
+
+    for (int i = 0; i < 100; ++i)
+        throttle.write("10.0.0.9 connect", QStringLiteral("attempt %1").arg(i));
+    // Another key has its own share.
+    QVERIFY(throttle.write("10.0.0.7 connect", "other"));
+    now += 9s;
+    QVERIFY(!throttle.write("10.0.0.9 connect", "still held"));
+    now += 1s;
+    QVERIFY(throttle.write("10.0.0.9 connect", "next window"));
+    QVERIFY(throttle.write("10.0.0.9 connect", "and again"));
+
+    // Ever more keys (a device with many addresses) never grow the table without bound.
+    for (int i = 0; i < 3 * Log::Throttle::maxKeys; ++i)
+        throttle.write(QStringLiteral("key %1").arg(i), QStringLiteral("k%1").arg(i));
+    Log::setSink({});
+
+    QCOMPARE(written.mid(0, 6), (QStringList{"attempt 0", "attempt 1", "attempt 2", "other",
+                                             "next window (98 more like it were not written)",
+                                             "and again"}));
+    // Beyond the table's size the new keys share one slot, so only a few of them get through.
+    const qsizetype keyLines = written.size() - 6;
+    QVERIFY2(keyLines < Log::Throttle::maxKeys + 10, qPrintable(QString::number(keyLines)));
 }
 
 QTEST_GUILESS_MAIN(TestLog)

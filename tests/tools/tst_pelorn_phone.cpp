@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryFile>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 #include <nlohmann/json.hpp>
 
@@ -42,24 +44,46 @@ QStringList addressOf(const ServerFixture &f)
             f.mode == ServerFixture::Mode::plain ? "--plain" : "--tls"};
 }
 
-// The texts the server received, as JSON.
-QList<nlohmann::json> received(const LogCapture &log)
+// The types of the messages the server received, as its log tells them (by type, id and
+// size, never by content).
+QStringList received(const LogCapture &log)
 {
-    QList<nlohmann::json> result;
+    QStringList types;
     const QString prefix = "Received message: ";
-    // The log cuts a message over 1,024 characters: here, those are screenshots.
-    static const QRegularExpression cut(QStringLiteral(" \\(\\d+ bytes\\)$"));
-    for (const QString &line : log.linesStartingWith(prefix)) {
-        const QString text = line.mid(prefix.size());
-        if (cut.match(text).hasMatch()) {
-            result.append(nlohmann::json{
-                {"type", text.contains("\"imageData\":\"") ? "screenshot" : "cut"}});
-            continue;
-        }
-        result.append(nlohmann::json::parse(text.toStdString()));
-    }
-    return result;
+    for (const QString &line : log.linesStartingWith(prefix))
+        types.append(line.mid(prefix.size()).section(',', 0, 0));
+    return types;
 }
+
+// A bare WebSocket server that keeps every text it is sent: the tool's JSON exactly as it
+// leaves the tool.
+struct RecordingServer
+{
+    QWebSocketServer server{QStringLiteral("recorder"), QWebSocketServer::NonSecureMode};
+    QList<nlohmann::json> received;
+    int closed = 0;
+
+    RecordingServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QWebSocketServer::newConnection, &server, [this] {
+            while (QWebSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                                 [this](const QString &text) {
+                                     received.append(nlohmann::json::parse(text.toStdString()));
+                                 });
+                QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+                    ++closed;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    QStringList address() const
+    {
+        return {"--port", QString::number(server.serverPort()), "--plain"};
+    }
+};
 
 } // namespace
 
@@ -120,17 +144,14 @@ void PelornPhoneTest::commands()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, expected);
 
-    LogCapture log;
-    ServerFixture f(ServerFixture::Mode::tls);
-    QVERIFY(f.start());
+    RecordingServer desktop;
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    const Run run = runPhone(addressOf(f) + arguments);
+    const Run run = runPhone(desktop.address() + arguments);
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY(run.out.isEmpty());
 
-    const QList<nlohmann::json> messages = received(log);
-    QCOMPARE(messages.size(), 1);
-    nlohmann::json message = messages.first();
+    QCOMPARE(desktop.received.size(), 1);
+    nlohmann::json message = desktop.received.first();
     if (message.contains("timestamp")) {
         const double timestamp = message["timestamp"].get<double>();
         QVERIFY(timestamp >= double(before) && timestamp <= double(before + 60'000));
@@ -139,8 +160,7 @@ void PelornPhoneTest::commands()
     QCOMPARE(QString::fromStdString(message.dump()),
              QString::fromStdString(nlohmann::json::parse(expected.toStdString()).dump()));
     // The phone said goodbye with a close frame.
-    QTRY_VERIFY(log.contains("Connection cancelled"));
-    QVERIFY(log.linesStartingWith("Failed to decode message: ").isEmpty());
+    QTRY_COMPARE(desktop.closed, 1);
 }
 
 void PelornPhoneTest::pingPrintsPong_data()
@@ -277,8 +297,8 @@ void PelornPhoneTest::loadSendsWhatItReports()
 
     // The desktop received exactly what the report counts.
     QMap<std::string, int> byType;
-    for (const nlohmann::json &message : received(log))
-        ++byType[message["type"].get<std::string>()];
+    for (const QString &type : received(log))
+        ++byType[type.toStdString()];
     QCOMPARE(byType["notification_posted"], 300);
     QCOMPARE(byType["screenshot"], 2);
     QVERIFY(report["removals"].get<int>() > 0);
