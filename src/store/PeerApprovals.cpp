@@ -218,8 +218,8 @@ void PeerApprovals::connectionOpened(quint64 id, const QString &address)
     }
     refreshConnected();
     if (isBlocked(address)) {
-        Log::write(QStringLiteral("Refused a connection from ") + address
-                   + QStringLiteral(": denied recently"));
+        m_deviceLines.write(address, QStringLiteral("Refused a connection from ") + address
+                                         + QStringLiteral(": denied recently"));
         emit refused({id});
         return;
     }
@@ -242,9 +242,10 @@ void PeerApprovals::connectionOpened(quint64 id, const QString &address)
             admit(id, address);
             return;
         }
-        Log::write(QStringLiteral("The device at %1 answers with hardware address %2, not %3 as "
-                                  "when it was approved; asking again")
-                       .arg(address, linkAddress, approvedLink));
+        m_deviceLines.write(address,
+                            QStringLiteral("The device at %1 answers with hardware address %2, "
+                                           "not %3 as when it was approved; asking again")
+                                .arg(address, linkAddress, approvedLink));
         addRequest(id, address, linkAddress, true);
         return;
     }
@@ -269,8 +270,9 @@ void PeerApprovals::addRequest(quint64 id, const QString &address, const QString
     connect(request.timer.get(), &QTimer::timeout, this,
             [this, address] { onTimedOut(address); });
     request.timer->start();
-    Log::write(QStringLiteral("A device at ") + address
-               + QStringLiteral(" wants to connect; waiting for the user's answer"));
+    m_deviceLines.write(address, QStringLiteral("A device at ") + address
+                                     + QStringLiteral(" wants to connect; waiting for the "
+                                                      "user's answer"));
     emit pendingPeersChanged();
     emit requestAdded(address);
 }
@@ -345,8 +347,8 @@ QList<quint64> PeerApprovals::takeRequest(const QString &address)
 
 void PeerApprovals::onTimedOut(const QString &address)
 {
-    Log::write(QStringLiteral("No answer about the device at ") + address
-               + QStringLiteral("; its connection is closed"));
+    m_deviceLines.write(address, QStringLiteral("No answer about the device at ") + address
+                                     + QStringLiteral("; its connection is closed"));
     const QList<quint64> ids = takeRequest(address);
     m_unansweredUntil.insert(address, now() + m_blockTime.count() / 1000.0);
     if (!ids.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "ApprovedPeers.h"
 
+#include "platform/Log.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -174,4 +176,7 @@ private:
     // Addresses whose request went unanswered, and until when that counts against them.
     QHash<QString, double> m_unansweredUntil;
     QStringList m_recentApprovals;
+    // What a device makes happen by connecting is logged a few times a minute at most per
+    // address: one that reconnects in a loop must not flood the log.
+    Log::Throttle m_deviceLines{10, std::chrono::minutes(1)};
 };
