@@ -23,12 +23,13 @@ PACKAGES=(
     # test tools
     python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
-    xvfb desktop-file-utils appstream
-    # packaging (dpkg-shlibdeps)
+    xvfb desktop-file-utils appstream groff-base
+    # packaging (dpkg-parsechangelog, dpkg-shlibdeps)
     dpkg-dev
 )
 
-# Long-run targets (fuzzing) name the extra packages they need.
+# Targets outside `make test` name the extra packages they need: fuzzing its compiler,
+# `make package` debhelper, `make package-check` lintian and devscripts (hardening-check).
 PACKAGES+=("$@")
 
 missing=()
