@@ -26,14 +26,15 @@ install: build-release
 
 # The Debian package, built the Debian way (debian/rules: dpkg-buildflags, hardened, the
 # debug symbols in pelorn-dbgsym) in build/deb; the packages land in $(BUILD_RELEASE).
-DEB_OUT = $(abspath $(BUILD_RELEASE))
+DEB_OUT  = $(abspath $(BUILD_RELEASE))
+DEB_NAME = $(DEB_OUT)/pelorn_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg --print-architecture)
 package: deps
 	@bash scripts/install-deps.sh debhelper
 	@mkdir -p $(DEB_OUT)
 	@PELORN_DEB_DIR=$(DEB_OUT) dpkg-buildpackage -us -uc -b -j$(JOBS) \
 		--buildinfo-option=-u$(DEB_OUT) --changes-option=-u$(DEB_OUT) \
-		--buildinfo-file=$(DEB_OUT)/pelorn.buildinfo --changes-file=$(DEB_OUT)/pelorn.changes
-	@ls $(DEB_OUT)/pelorn_*.deb
+		--buildinfo-file=$(DEB_NAME).buildinfo --changes-file=$(DEB_NAME).changes
+	@ls -l $(DEB_OUT)/pelorn*.deb
 
 # What a distribution would check of the package (after `make package`): lintian with no
 # error or warning, the hardening of both the packaged program and the release build's, and

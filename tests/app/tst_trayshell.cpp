@@ -438,7 +438,10 @@ from gi.repository import Gio, GLib
 keys = GLib.KeyFile()
 keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
 print(keys.get_string("Desktop Entry", "TryExec"))
-info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+try:
+    info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+except TypeError:  # the constructor returned NULL
+    info = None
 print("skipped" if info is None else "started" if info.launch([], None) else "failed")
 )",
                                       entry});

@@ -19,7 +19,7 @@ version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 deb="$build/pelorn_${version}_${arch}.deb"
 dbgsym="$build/pelorn-dbgsym_${version}_${arch}.deb"
-changes="$build/pelorn.changes"
+changes="$build/pelorn_${version}_${arch}.changes"
 for file in "$deb" "$dbgsym" "$changes"; do
     [ -f "$file" ] || fail "no $file: run make package first"
 done
@@ -40,7 +40,11 @@ dpkg-deb --extract "$dbgsym" "$work/dbgsym"
 root="$work/root"
 
 echo "== hardening"
-hardening-check "$root/usr/bin/pelorn" || fail "hardening-check: the packaged program"
+# Control flow integrity needs every object linked to carry the mark, and Debian 12's C
+# library start files (Scrt1.o, crti.o) do not: the program is compiled with -fcf-protection,
+# but no program on Debian 12 can pass that line, so it is not asked for.
+hardening-check --nocfprotection "$root/usr/bin/pelorn" \
+    || fail "hardening-check: the packaged program"
 "$here/check_hardening.sh" "$root/usr/bin/pelorn" >/dev/null || fail "the packaged program"
 "$here/check_hardening.sh" "$build/src/pelorn" || fail "the release build's program"
 
