@@ -23,13 +23,14 @@ changes="$build/pelorn_${version}_${arch}.changes"
 for file in "$deb" "$dbgsym" "$changes"; do
     [ -f "$file" ] || fail "no $file: run make package first"
 done
-stale=$(find "$source/src" "$source/data" "$source/debian" "$source/CMakeLists.txt" \
+stale=$(cd "$source" && find src data CMakeLists.txt \
+             debian/control debian/rules debian/copyright debian/changelog \
              -newer "$deb" -type f -print -quit)
 [ -z "$stale" ] || fail "$deb is older than $stale: run make package again"
 
 echo "== lintian"
 # Run as root it says so on standard error; that is no finding.
-lintian --info --display-experimental --pedantic --fail-on error,warning "$changes" \
+lintian --info --display-info --display-experimental --pedantic --fail-on error,warning "$changes" \
     || fail "lintian reports errors or warnings"
 echo "(end of lintian's report)"
 
@@ -90,13 +91,32 @@ depends=$(field Depends)
 recommends=$(field Recommends)
 suggests=$(field Suggests)
 # The xcb and offscreen platform plugins are in libqt6gui6 (from the libraries the program
-# links); the views need these QML modules, the TLS identity openssl, the symbols the font.
-for package in libqt6gui6 openssl fonts-material-design-icons-iconfont \
-               qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript \
-               qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts \
-               qml6-module-qtquick-templates qml6-module-qtquick-window; do
+# links); openssl makes the TLS identity, the font draws the views' symbols.
+for package in libqt6gui6 openssl fonts-material-design-icons-iconfont; do
     grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
 done
+# Every QML module the views load comes from a package that Depends names: what the views
+# import, what the controls of the style they use (Fusion) import, and what those modules
+# import in turn.
+qml=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/qml
+modules=$(sed -nE 's/^import (Qt[A-Za-z.]+).*/\1/p' \
+              "$source"/src/views/*.qml "$qml"/QtQuick/Controls/Fusion/*.qml | sort -u)
+seen=""
+while [ -n "$modules" ]; do
+    next=""
+    for module in $modules; do
+        case " $seen " in *" $module "*) continue ;; esac
+        seen="$seen $module"
+        qmldir="$qml/${module//.//}/qmldir"
+        [ -f "$qmldir" ] || fail "QML module $module is not installed here ($qmldir)"
+        owner=$(dpkg-query --search "$qmldir" | cut -d: -f1)
+        grep -qx "$owner" <<<"$depends" || fail "Depends lacks $owner (QML module $module)"
+        next="$next $(sed -nE 's/^(depends|import|default import) ([A-Za-z.]+).*/\2/p' "$qmldir")"
+    done
+    modules=$next
+done
+echo "QML modules, each from a package in Depends:$seen"
+
 pulled_in="$depends"$'\n'"$recommends"
 grep -qx qt6-qpa-plugins <<<"$pulled_in" && fail "qt6-qpa-plugins holds no plugin Pelorn uses"
 grep -qx qt6-wayland <<<"$recommends" || fail "Recommends lacks qt6-wayland"
