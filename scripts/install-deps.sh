@@ -16,7 +16,7 @@ PACKAGES=(
     fonts-material-design-icons-iconfont
     # colour emoji, which phone notifications are full of
     fonts-noto-color-emoji
-    libqt6svg6 qt6-qpa-plugins
+    libqt6svg6
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime
     openssl dbus dbus-daemon
