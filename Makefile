@@ -7,7 +7,7 @@ JOBS          ?= $(shell nproc)
 PREFIX        ?= /usr/local
 
 .PHONY: run test deps build-test build-release bench gallery fuzz tsan soak clean install \
-	package
+	package package-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,9 +24,24 @@ run: build-release
 install: build-release
 	@cmake --install $(BUILD_RELEASE) --prefix $(PREFIX)
 
-# A Debian package of the release build, in build/release.
-package: build-release
-	@cd $(BUILD_RELEASE) && cpack -G DEB
+# The Debian package, built the Debian way (debian/rules: dpkg-buildflags, hardened, the
+# debug symbols in pelorn-dbgsym) in build/deb; the packages land in $(BUILD_RELEASE).
+DEB_OUT  = $(abspath $(BUILD_RELEASE))
+DEB_NAME = $(DEB_OUT)/pelorn_$(shell dpkg-parsechangelog -S Version)_$(shell dpkg --print-architecture)
+package: deps
+	@bash scripts/install-deps.sh debhelper
+	@mkdir -p $(DEB_OUT)
+	@PELORN_DEB_DIR=$(DEB_OUT) dpkg-buildpackage -us -uc -b -j$(JOBS) \
+		--buildinfo-option=-u$(DEB_OUT) --changes-option=-u$(DEB_OUT) \
+		--buildinfo-file=$(DEB_NAME).buildinfo --changes-file=$(DEB_NAME).changes
+	@ls -l $(DEB_OUT)/pelorn*.deb
+
+# What a distribution would check of the package (after `make package`): lintian with no
+# error or warning, the hardening of both the packaged program and the release build's, and
+# the installed tree's validators. Not part of `make test`: it needs both release builds.
+package-check: build-release
+	@bash scripts/install-deps.sh lintian devscripts
+	@bash tests/install/package_check.sh $(BUILD_RELEASE)
 
 build-test: deps
 	@cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug \

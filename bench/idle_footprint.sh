@@ -123,6 +123,11 @@ memory() {
 }
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
+# Wake-ups: the context switches of all of Pelorn's threads, voluntary or not.
+switches() {
+    cat /proc/"$pelorn"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
 sleep "${FOOTPRINT_TRAY_WAIT:-40}"
 memory "tray icon only, phone connected, ${FOOTPRINT_TRAY_WAIT:-40} s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
@@ -132,13 +137,17 @@ sleep 5
 
 head -3 "$work/phone.log"
 cpu0=$(cpu)
+switches0=$(switches)
 sleep "$idle"
 cpu1=$(cpu)
+switches1=$(switches)
 echo "connected: $(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelorn \
     app.pelorn.Pelorn Connected 2>/dev/null || echo unknown)"
 memory "after the panel opened once and $idle s of idling"
 awk -v d="$((cpu1 - cpu0))" -v t="$ticks" -v s="$idle" \
     'BEGIN { printf "CPU time while idle: %.3f s per minute\n", d / t * 60 / s }'
+awk -v d="$((switches1 - switches0))" -v s="$idle" \
+    'BEGIN { printf "Context switches while idle: %.1f per minute\n", d * 60 / s }'
 # A look inside the idle process (a debugger, a heap profiler): FOOTPRINT_INSPECT=COMMAND runs
 # COMMAND with PELORN_PID (and PELORN_ITEM, the tray item) set before everything ends.
 if [ -n "${FOOTPRINT_INSPECT:-}" ]; then

@@ -18,19 +18,20 @@ PACKAGES=(
     fonts-noto-color-emoji
     # a UI font with medium and semibold faces, for the picture gallery
     fonts-inter
-    libqt6svg6 qt6-qpa-plugins
+    libqt6svg6
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime (qt6-wayland: Wayland sessions without XWayland)
     openssl dbus dbus-daemon qt6-wayland
     # test tools
     python3-websockets python3-dbus python3-gi python3-dbusmock libglib2.0-bin
     avahi-daemon avahi-utils iproute2 zbar-tools
-    xvfb x11-utils desktop-file-utils appstream
-    # packaging (dpkg-shlibdeps)
+    xvfb x11-utils desktop-file-utils appstream groff-base
+    # packaging (dpkg-parsechangelog, dpkg-shlibdeps)
     dpkg-dev
 )
 
-# Long-run targets (fuzzing) name the extra packages they need.
+# Targets outside `make test` name the extra packages they need: fuzzing its compiler,
+# `make package` debhelper, `make package-check` lintian and devscripts (hardening-check).
 PACKAGES+=("$@")
 
 missing=()

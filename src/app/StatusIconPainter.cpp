@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -39,6 +40,48 @@ void beginGrid(QPainter &painter, int size)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / grid, size / grid);
+}
+
+// The share of the icon a call glyph takes: the lower left, so that the state's dot in the
+// upper right sits beside the handset and its waves rather than over them.
+constexpr qreal glyphShare = 0.64;
+
+// Like beginGrid(), for a glyph drawn into the lower left of the icon, clear of the edges.
+void beginGlyph(QPainter &painter, int size)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal margin = size * 0.04;
+    const qreal side = size * glyphShare;
+    painter.translate(margin, size - margin - side);
+    painter.scale(side / grid, side / grid);
+}
+
+// Tray bars are light or dark, and a tray host does not say which: the glyph, drawn in
+// `ink`, gets a rim of the opposite lightness, so that it reads on either.
+QImage withRim(const QImage &glyph, const QColor &ink)
+{
+    const QColor rim = ink.lightnessF() < 0.5 ? QColor(255, 255, 255, 230)
+                                              : QColor(0, 0, 0, 200);
+    QImage tinted(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter painter(&tinted);
+        painter.drawImage(0, 0, glyph);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(tinted.rect(), rim);
+    }
+    QImage out(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    const int radius = std::max(1, qRound(glyph.width() / 24.0));
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            if (dx * dx + dy * dy <= radius * radius + 1)
+                painter.drawImage(dx, dy, tinted);
+        }
+    }
+    painter.drawImage(0, 0, glyph);
+    return out;
 }
 
 // A telephone handset: a curved grip with the ear piece at the upper left and the mouth
@@ -107,7 +150,7 @@ QImage ringingFrame(int phase, int size, const QColor &ink)
     const RingPhase &ring = ringPhases.at(std::size_t(phase & 3));
     QImage image = blankImage(size);
     QPainter painter(&image);
-    beginGrid(painter, size);
+    beginGlyph(painter, size);
     // Turned about the centre and lifted by the phase's shift; the arcs move with it.
     const qreal centre = grid / 2;
     painter.translate(centre, centre - ring.shift);
@@ -116,14 +159,15 @@ QImage ringingFrame(int phase, int size, const QColor &ink)
     drawHandset(painter, ink);
     if (ring.arcs)
         drawWaves(painter, ink, {9.8, 8.2}, 3.4, 6.0, 0.0, 90.0, 0.75, 0.45);
-    return image;
+    painter.end();
+    return withRim(image, ink);
 }
 
 QImage missedCallImage(int size, const QColor &ink)
 {
     QImage image = blankImage(size);
     QPainter painter(&image);
-    beginGrid(painter, size);
+    beginGlyph(painter, size);
     painter.save();
     const QPointF pivot(grid / 2 - 1.2, grid / 2 + 0.5);
     painter.translate(pivot);
@@ -136,7 +180,8 @@ QImage missedCallImage(int size, const QColor &ink)
     painter.drawLine(QPointF(12.0, 3.5), tip);
     painter.drawLine(tip, QPointF(16.6, 5.3));
     painter.drawLine(tip, QPointF(13.8, 8.1));
-    return image;
+    painter.end();
+    return withRim(image, ink);
 }
 
 QImage fallbackImage(int size, const QColor &ink)
@@ -156,7 +201,8 @@ QImage fallbackImage(int size, const QColor &ink)
     bell.closeSubpath();
     painter.drawPath(bell);
     drawWaves(painter, ink, {11.2, 9.0}, 2.8, 5.2, -50.0, 100.0, 0.70, 0.40);
-    return image;
+    painter.end();
+    return withRim(image, ink);
 }
 
 QImage artworkImage(int size)

@@ -63,6 +63,29 @@ QString XdgAutostart::execArgument(const QString &path)
     return u'"' + quoted + u'"';
 }
 
+QString XdgAutostart::stringValue(const QString &text)
+{
+    // A string value escapes backslash, the line breaks and tab; a leading space would be
+    // taken for the space around the `=` and is written as \s.
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else if (c == u' ' && i == 0)
+            escaped += QStringLiteral("\\s");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 QString XdgAutostart::entryPath() const
 {
     return m_dir + u'/' + entryName;
@@ -84,11 +107,12 @@ std::optional<QString> XdgAutostart::enable()
                                         "Type=Application\n"
                                         "Name=Pelorn\n"
                                         "Comment=Mirror your Android phone's notifications\n"
-                                        "Exec=%1\n"
+                                        "TryExec=%1\n"
+                                        "Exec=%2\n"
                                         "Icon=pelorn\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(execArgument(m_executable));
+                             .arg(stringValue(m_executable), execArgument(m_executable));
     // Written aside and renamed, so that a desktop reading the folder never sees half an
     // entry.
     QSaveFile file(entryPath());

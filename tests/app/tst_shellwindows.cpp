@@ -1,9 +1,13 @@
 #include "app/ShellWindows.h"
+#include "app/StatusIconPainter.h"
 #include "app/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
+#include <QLineF>
+#include <QPainter>
 
 #include <memory>
 
@@ -75,6 +79,8 @@ class TestShellWindows : public QObject
     Q_OBJECT
 
 private slots:
+    void callGlyphsReadOnLightAndDarkBars_data();
+    void callGlyphsReadOnLightAndDarkBars();
     // Placement, as pure functions.
     void panelPosition_data();
     void panelPosition();
@@ -364,6 +370,82 @@ void TestShellWindows::appIconIsTheShippedArtwork()
             icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(drawn.size(), QSize(size, size));
         QCOMPARE(drawn, expected);
+    }
+}
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestShellWindows::callGlyphsReadOnLightAndDarkBars_data()
+{
+    QTest::addColumn<int>("glyph"); // 0-3: ringing phases, 4: missed
+    QTest::addColumn<QColor>("ink"); // the app palette's text colour
+    for (const QColor &ink : {QColor(Qt::black), QColor(0xf0, 0xf0, 0xf0)}) {
+        for (int glyph = 0; glyph <= 4; ++glyph) {
+            QTest::addRow("%s, %s", glyph < 4 ? qPrintable(QString("ringing %1").arg(glyph))
+                                              : "missed",
+                          ink.lightness() < 128 ? "dark ink" : "light ink")
+                << glyph << ink;
+        }
+    }
+}
+
+// The tray host says nothing of its bar's colour: a glyph drawn in the palette's text colour
+// must still stand out on a light bar and on a dark one, beside the state's dot, uncut.
+void TestShellWindows::callGlyphsReadOnLightAndDarkBars()
+{
+    QFETCH(int, glyph);
+    QFETCH(QColor, ink);
+    for (const int size : {22, 48}) {
+        const QImage image = glyph < 4 ? StatusIconPainter::ringingFrame(glyph, size, ink)
+                                       : StatusIconPainter::missedCallImage(size, ink);
+        const QRectF dot = StatusIconPainter::badgeRect(size);
+        int drawn = 0;
+        int underDot = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (qAlpha(image.pixel(x, y)) < 64)
+                    continue;
+                ++drawn;
+                // A circle: its bounding box's inner part.
+                if (dot.adjusted(1, 1, -1, -1).contains(x, y)
+                    && QLineF(QPointF(x + 0.5, y + 0.5), dot.center()).length() < dot.width() / 2)
+                    ++underDot;
+                QVERIFY2(x > 0 && y > 0 && x < size - 1 && y < size - 1,
+                         qPrintable(QString("drawn at the edge, %1,%2 of %3").arg(x).arg(y).arg(size)));
+            }
+        }
+        QVERIFY(drawn > size);
+        QVERIFY2(underDot * 10 < drawn, qPrintable(QString("%1 of %2 under the dot").arg(underDot).arg(drawn)));
+        for (const QColor &bar : {QColor(0xf2, 0xf2, 0xf2), QColor(0x33, 0x33, 0x33)}) {
+            QImage onBar(image.size(), QImage::Format_ARGB32_Premultiplied);
+            onBar.fill(bar);
+            QPainter(&onBar).drawImage(0, 0, image);
+            int standingOut = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x)
+                    standingOut += contrast(onBar.pixelColor(x, y), bar) >= 3.0;
+            }
+            QVERIFY2(standingOut * 4 > drawn,
+                     qPrintable(QString("size %1 on %2: %3 of %4 pixels stand out")
+                                    .arg(size).arg(bar.name()).arg(standingOut).arg(drawn)));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +145,8 @@ private slots:
     void launchAtLoginOnTheControlInterface();
     void autostartExecQuoting_data();
     void autostartExecQuoting();
+    void autostartEntryFollowsTheProgram_data();
+    void autostartEntryFollowsTheProgram();
     void supportAlertButtons_data();
     void supportAlertButtons();
     void aboutOpensANewWindowEachTime();
@@ -372,7 +375,7 @@ void TestTrayShell::launchAtLoginTogglesTheAutostartEntry()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.startsWith("[Desktop Entry]\n"));
-    QVERIFY(text.contains("\nExec=\"/opt/pelorn\"\n"));
+    QVERIFY(text.contains("\nTryExec=/opt/pelorn\nExec=\"/opt/pelorn\"\n"));
     file.close();
 
     item->trigger();
@@ -452,6 +455,81 @@ void TestTrayShell::autostartExecQuoting()
     QFETCH(QString, path);
     QFETCH(QString, exec);
     QCOMPARE(XdgAutostart::execArgument(path), exec);
+}
+
+namespace {
+
+// Reads the entry with GLib, as GNOME's and other session managers do: its TryExec, then
+// "skipped" when GLib passes the entry over or "started" once it started the entry's program.
+QStringList startWithGlib(const QString &entry)
+{
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", R"(
+import sys, gi
+gi.require_version("Gio", "2.0")
+gi.require_version("GLib", "2.0")
+from gi.repository import Gio, GLib
+keys = GLib.KeyFile()
+keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+print(keys.get_string("Desktop Entry", "TryExec"))
+try:
+    info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])
+except TypeError:  # the constructor returned NULL
+    info = None
+print("skipped" if info is None else "started" if info.launch([], None) else "failed")
+)",
+                                      entry});
+    if (!python.waitForFinished(30'000) || python.exitCode() != 0)
+        return {"error", QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void TestTrayShell::autostartEntryFollowsTheProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "pelorn";
+    QTest::newRow("space") << "a b";
+    QTest::newRow("quotes") << "x\"y'z";
+    QTest::newRow("dollar and backtick") << "x$y`z";
+    QTest::newRow("backslash") << "x\\y";
+    // No "100%": GLib looks for the program of Exec= before it turns %% into %, so it starts
+    // no such entry at all.
+    QTest::newRow("not ASCII") << "Пелорн";
+}
+
+// The entry is valid, starts this very program while it is there and is passed over once the
+// program is gone (removed package, deleted build tree) instead of failing at every login.
+void TestTrayShell::autostartEntryFollowsTheProgram()
+{
+    QFETCH(QString, name);
+    QTemporaryDir root;
+    const QString program = root.path() + "/bin/" + name;
+    const QString ranMarker = program + ".ran";
+    QVERIFY(QDir().mkpath(root.path() + "/bin"));
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    XdgAutostart autostart(root.path() + "/autostart", program);
+    QCOMPARE(autostart.enable(), std::nullopt);
+
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {autostart.entryPath()});
+    QVERIFY(validate.waitForFinished(30'000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+
+    QCOMPARE(startWithGlib(autostart.entryPath()), QStringList({program, "started"}));
+    QTRY_VERIFY(QFile::exists(ranMarker));
+
+    QVERIFY(QFile::remove(ranMarker));
+    QVERIFY(file.remove());
+    QCOMPARE(startWithGlib(autostart.entryPath()), QStringList({program, "skipped"}));
+    QVERIFY(autostart.isEnabled());
 }
 
 void TestTrayShell::supportAlertButtons_data()

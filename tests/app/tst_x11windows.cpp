@@ -139,8 +139,11 @@ void TestX11Windows::windowsStayOutOfTheTaskBar()
     const QList<QByteArray> state = X11Windows::netWmState(window.get());
     QVERIFY2(state.contains(skipTaskbar), state.join(' ').constData());
     QVERIFY(state.contains(skipPager));
-    // Qt's own states stay beside them.
-    QVERIFY2(state.contains("_NET_WM_STATE_ABOVE"), state.join(' ').constData());
+    // Not kept on top by a window flag: the panel and About open raised, and the shell asks
+    // the window manager to keep the floating window above once it shows. Nothing asks for
+    // the non-standard state window managers warn about.
+    QVERIFY2(!state.contains("_NET_WM_STATE_ABOVE"), state.join(' ').constData());
+    QVERIFY(!state.contains("_NET_WM_STATE_STAYS_ON_TOP"));
 }
 
 void TestX11Windows::aTaskWindowIsListed()
@@ -154,7 +157,6 @@ void TestX11Windows::aTaskWindowIsListed()
     const QList<QByteArray> state = X11Windows::netWmState(window.get());
     QVERIFY(!state.contains(skipTaskbar));
     QVERIFY(!state.contains(skipPager));
-    QVERIFY(state.contains("_NET_WM_STATE_ABOVE"));
 }
 
 void TestX11Windows::theStateComesBackWithEveryShow()

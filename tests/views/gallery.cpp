@@ -436,24 +436,32 @@ QImage statusIcons(const QPalette &palette)
         {"In call", idle, Badge::green},
         {"Missed", [ink](int size) { return missedCallImage(size, ink); }, Badge::orange},
     };
+    // The icon is drawn in the palette's text colour whatever the bar it lands on: a tray
+    // host does not say. Both a light and a dark bar, as on GNOME's top bar, XFCE or sway.
     const int cell = 60;
-    QImage image(cell * int(states.size()), 110, QImage::Format_ARGB32_Premultiplied);
-    image.fill(palette.color(QPalette::Window));
+    const int band = 110;
+    const QList<QColor> bars{QColor(0xf2, 0xf2, 0xf2), QColor(0x33, 0x33, 0x33)};
+    QImage image(cell * int(states.size()), band * int(bars.size()),
+                 QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     QFont font = QGuiApplication::font();
     font.setPixelSize(10);
     painter.setFont(font);
-    for (int i = 0; i < states.size(); ++i) {
-        const State &state = states[i];
-        const int x = i * cell;
-        QImage small = state.draw(22);
-        drawBadge(small, state.badge);
-        painter.drawImage(QPoint(x + (cell - 22) / 2, 8), small);
-        QImage large = state.draw(48);
-        drawBadge(large, state.badge);
-        painter.drawImage(QPoint(x + (cell - 48) / 2, 38), large);
-        painter.setPen(ink);
-        painter.drawText(QRect(x, 90, cell, 16), Qt::AlignCenter, state.name);
+    for (int b = 0; b < bars.size(); ++b) {
+        const int top = b * band;
+        painter.fillRect(QRect(0, top, image.width(), band), bars[b]);
+        for (int i = 0; i < states.size(); ++i) {
+            const State &state = states[i];
+            const int x = i * cell;
+            QImage small = state.draw(22);
+            drawBadge(small, state.badge);
+            painter.drawImage(QPoint(x + (cell - 22) / 2, top + 8), small);
+            QImage large = state.draw(48);
+            drawBadge(large, state.badge);
+            painter.drawImage(QPoint(x + (cell - 48) / 2, top + 38), large);
+            painter.setPen(bars[b].lightnessF() < 0.5 ? Qt::white : Qt::black);
+            painter.drawText(QRect(x, top + 90, cell, 16), Qt::AlignCenter, state.name);
+        }
     }
     return image;
 }
