@@ -44,13 +44,14 @@ void beginGrid(QPainter &painter, int size)
 
 // The share of the icon a call glyph takes: the lower left, so that the state's dot in the
 // upper right sits beside the handset and its waves rather than over them.
-constexpr qreal glyphShare = 0.64;
+constexpr qreal glyphShare = 0.6;
 
 // Like beginGrid(), for a glyph drawn into the lower left of the icon, clear of the edges.
 void beginGlyph(QPainter &painter, int size)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal margin = size * 0.04;
+    // Room for the rim (withRim) at every size.
+    const qreal margin = size * 0.06 + 1.0;
     const qreal side = size * glyphShare;
     painter.translate(margin, size - margin - side);
     painter.scale(side / grid, side / grid);
