@@ -301,26 +301,25 @@ void PeerApprovals::connectionClosed(quint64 id)
     emit refused({id});
 }
 
-bool PeerApprovals::askedRecently(const QString &address)
+bool PeerApprovals::stillMarked(QHash<QString, double> &until, const QString &address) const
 {
-    const auto it = m_unansweredUntil.constFind(address);
-    if (it == m_unansweredUntil.cend())
+    const auto it = until.constFind(address);
+    if (it == until.cend())
         return false;
     if (now() < it.value())
         return true;
-    m_unansweredUntil.erase(it);
+    until.erase(it);
     return false;
+}
+
+bool PeerApprovals::askedRecently(const QString &address)
+{
+    return stillMarked(m_unansweredUntil, address);
 }
 
 bool PeerApprovals::isBlocked(const QString &address)
 {
-    const auto it = m_blockedUntil.constFind(address);
-    if (it == m_blockedUntil.cend())
-        return false;
-    if (now() < it.value())
-        return true;
-    m_blockedUntil.erase(it);
-    return false;
+    return stillMarked(m_blockedUntil, address);
 }
 
 void PeerApprovals::admit(quint64 id, const QString &address)

@@ -144,6 +144,8 @@ private:
     double now() const;
     // A device that is connected right now is seen now: it must not expire while it stays.
     void refreshConnected();
+    // Whether `until` holds `address` with a time still to come; drops it once past.
+    bool stillMarked(QHash<QString, double> &until, const QString &address) const;
     bool isBlocked(const QString &address);
     // Asked before without an answer (timed out or gave up) a short while ago.
     bool askedRecently(const QString &address);
