@@ -123,17 +123,26 @@ memory() {
 }
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$pelorn/stat"; }
-# Wake-ups: the context switches of all of Pelorn's threads, voluntary or not.
+# Wake-ups: the context switches of each of Pelorn's threads ("TID COUNT" lines), voluntary
+# or not; switchesSince counts those of threads alive at both looks, and all of new ones.
 switches() {
-    cat /proc/"$pelorn"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+    for status in /proc/"$pelorn"/task/*/status; do
+        awk -v tid="$(basename "$(dirname "$status")")" \
+            '/^(voluntary|nonvoluntary)_ctxt_switches:/ { n += $2 } END { print tid, n + 0 }' \
+            "$status" 2>/dev/null
+    done
+}
+switchesSince() {
+    awk 'NR == FNR { before[$1] = $2; next } { total += $2 - ($1 in before ? before[$1] : 0) }
+         END { print total + 0 }' <(echo "$1") <(echo "$2")
 }
 sleep "${FOOTPRINT_TRAY_WAIT:-40}"
 memory "tray icon only, phone connected, ${FOOTPRINT_TRAY_WAIT:-40} s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it
-sleep 5
+# The views unload 15 s after the last window closed; idling is measured after that.
+sleep "${FOOTPRINT_SETTLE:-20}"
 
 head -3 "$work/phone.log"
 cpu0=$(cpu)
@@ -146,7 +155,7 @@ echo "connected: $(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelo
 memory "after the panel opened once and $idle s of idling"
 awk -v d="$((cpu1 - cpu0))" -v t="$ticks" -v s="$idle" \
     'BEGIN { printf "CPU time while idle: %.3f s per minute\n", d / t * 60 / s }'
-awk -v d="$((switches1 - switches0))" -v s="$idle" \
+awk -v d="$(switchesSince "$switches0" "$switches1")" -v s="$idle" \
     'BEGIN { printf "Context switches while idle: %.1f per minute\n", d * 60 / s }'
 # A look inside the idle process (a debugger, a heap profiler): FOOTPRINT_INSPECT=COMMAND runs
 # COMMAND with PELORN_PID (and PELORN_ITEM, the tray item) set before everything ends.
