@@ -115,7 +115,7 @@ void keepAbove(QWindow *window)
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return;
-    // The request of the window manager specification for a mapped window: add the state
+    // The window manager protocol's request for a mapped window: add the state
     // (1), this one only, asked by an application (1).
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

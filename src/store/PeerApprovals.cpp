@@ -151,13 +151,7 @@ bool PeerApprovals::deny(const QString &text)
         emit approvedPeersChanged();
     }
     dropRecentApproval(*address);
-    QList<quint64> connected;
-    for (auto it = m_admitted.cbegin(); it != m_admitted.cend(); ++it) {
-        if (it.value() == *address)
-            connected.append(it.key());
-    }
-    std::sort(connected.begin(), connected.end());
-    ids += connected;
+    ids += admittedFrom(*address);
     if (!ids.isEmpty())
         emit refused(ids);
     return true;
@@ -172,14 +166,21 @@ bool PeerApprovals::forget(const QString &text)
     emit approvedPeersChanged();
     dropRecentApproval(*address);
     // A forgotten device is no longer the phone; when it comes back it asks again.
-    QList<quint64> connected;
-    for (auto it = m_admitted.cbegin(); it != m_admitted.cend(); ++it) {
-        if (it.value() == *address)
-            connected.append(it.key());
-    }
+    const QList<quint64> connected = admittedFrom(*address);
     if (!connected.isEmpty() && m_requireApproval)
         emit refused(connected);
     return true;
+}
+
+QList<quint64> PeerApprovals::admittedFrom(const QString &address) const
+{
+    QList<quint64> ids;
+    for (auto it = m_admitted.cbegin(); it != m_admitted.cend(); ++it) {
+        if (it.value() == address)
+            ids.append(it.key());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void PeerApprovals::acknowledgeApproval(const QString &text)

@@ -155,6 +155,8 @@ private:
     void noteApproval(const QString &address);
     void dropRecentApproval(const QString &address);
     void admit(quint64 id, const QString &address);
+    // The admitted connections from `address`, in the order they came.
+    QList<quint64> admittedFrom(const QString &address) const;
     // Ends the request of `address`; returns the connections that waited.
     QList<quint64> takeRequest(const QString &address);
     void onTimedOut(const QString &address);
