@@ -3,6 +3,8 @@
 #include "PhoneSimulator.h"
 #include "TestBus.h"
 
+#include "fakes/XServer.h"
+
 #include "app/AppDelegate.h"
 #include "app/DisplayPlatform.h"
 #include "app/ReferralSharing.h"
@@ -15,32 +17,6 @@ namespace {
 const QString running = QStringLiteral("Pelorn 1.0.0 running; press Ctrl-C to quit");
 const QString terminating =
     QStringLiteral("Pelorn terminating — sending graceful close frames before exit");
-// An X server of the test's own, for as long as the object lives.
-class XServer
-{
-public:
-    XServer()
-    {
-        PrivateBus::endWithParent(m_process);
-        m_process.start("Xvfb",
-                        {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        if (m_process.waitForStarted(20'000)
-            && QTest::qWaitFor([this] { return m_process.canReadLine(); }, 30'000)) {
-            m_display = ":" + QString::fromLatin1(m_process.readLine()).trimmed();
-        }
-    }
-    ~XServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-    // Empty when it did not start.
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
 
 } // namespace
 

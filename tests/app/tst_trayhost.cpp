@@ -6,6 +6,7 @@
 #include "fakes/FakeAlertPresenter.h"
 #include "fakes/MemoryPreferences.h"
 #include "fakes/PrivateBus.h"
+#include "fakes/XServer.h"
 
 #include "app/AppDelegate.h"
 #include "app/ControlService.h"
@@ -120,31 +121,20 @@ int runInsideTrayEnvironment(int argc, char *argv[])
         std::fprintf(stderr, "No private bus: %s\n", qPrintable(bus.error()));
         return 1;
     }
-    QProcess xvfb;
+    const XServer xServer;
+    const QString display = xServer.display();
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(xServer.error()));
+        return 1;
+    }
     QProcess host;
-    // Whatever happens, the children end with this stage.
+    // Whatever happens, the host ends with this stage.
     const auto stop = qScopeGuard([&] {
-        for (QProcess *child : {&host, &xvfb}) {
-            child->terminate();
-            if (!child->waitForFinished(5000))
-                child->kill();
-            child->waitForFinished();
-        }
+        host.terminate();
+        if (!host.waitForFinished(5000))
+            host.kill();
+        host.waitForFinished();
     });
-    PrivateBus::endWithParent(xvfb);
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(20'000)) {
-        std::fprintf(stderr, "Xvfb does not start: %s\n", qPrintable(xvfb.errorString()));
-        return 1;
-    }
-    QDeadlineTimer deadline(30'000);
-    while (!xvfb.canReadLine() && !deadline.hasExpired())
-        xvfb.waitForReadyRead(500);
-    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
-    if (display == ":") {
-        std::fprintf(stderr, "Xvfb gave no display: %s\n", xvfb.readAllStandardError().data());
-        return 1;
-    }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
@@ -160,7 +150,7 @@ int runInsideTrayEnvironment(int argc, char *argv[])
     host.start("/usr/bin/python3",
                {qEnvironmentVariable("PELORN_SOURCE_DIR") + "/tests/app/fake_tray_host.py"});
     host.waitForStarted(20'000);
-    deadline = QDeadlineTimer(30'000);
+    QDeadlineTimer deadline(30'000);
     while (!host.canReadLine() && !deadline.hasExpired() && host.state() == QProcess::Running)
         host.waitForReadyRead(500);
     if (host.readLine().trimmed() != "ready") {

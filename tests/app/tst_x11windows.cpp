@@ -1,7 +1,7 @@
 // Pelorn's windows as an X11 window manager and task bar see them: on an X server of the
 // test's own (Xvfb). The test process starts it, then runs itself again on it.
 
-#include "fakes/PrivateBus.h"
+#include "fakes/XServer.h"
 
 #include "app/ShellWindows.h"
 #include "platform/X11Windows.h"
@@ -28,19 +28,10 @@ const QByteArray skipPager = "_NET_WM_STATE_SKIP_PAGER";
 int runOnAnXServer(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QProcess xvfb;
-    PrivateBus::endWithParent(xvfb);
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(20'000)) {
-        std::fprintf(stderr, "Xvfb does not start: %s\n", qPrintable(xvfb.errorString()));
-        return 1;
-    }
-    QDeadlineTimer deadline(30'000);
-    while (!xvfb.canReadLine() && !deadline.hasExpired())
-        xvfb.waitForReadyRead(500);
-    const QString display = ":" + QString::fromLatin1(xvfb.readLine()).trimmed();
-    if (display == ":") {
-        std::fprintf(stderr, "Xvfb gave no display\n");
+    const XServer xServer;
+    const QString display = xServer.display();
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(xServer.error()));
         return 1;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,8 +45,6 @@ int runOnAnXServer(int argc, char *argv[])
     test.setProcessChannelMode(QProcess::ForwardedChannels);
     test.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
     test.waitForFinished(-1);
-    xvfb.terminate();
-    xvfb.waitForFinished();
     return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
 }
 
