@@ -292,10 +292,17 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
         && (isPanel || window->property(closesOnEscape).toBool())) {
-        if (isPanel)
-            closePanel();
-        else
-            window->close();
+        // The views see Escape first: it closes a reply field, clears the search or closes a
+        // popover before it closes the window. They leave it unaccepted when they had no use
+        // for it. QWindow::event() delivers it without coming back through this filter.
+        event->ignore();
+        static_cast<QObject *>(window)->event(event);
+        if (!event->isAccepted()) {
+            if (isPanel)
+                closePanel();
+            else
+                window->close();
+        }
         return true;
     }
     // While the panel holds the pointer, a press outside it is a click elsewhere.

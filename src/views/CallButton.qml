@@ -22,8 +22,19 @@ AbstractButton {
         radius: 8
         color: root.down ? Qt.darker(root.fill, 1.15)
                          : root.hovered ? Qt.lighter(root.fill, 1.06) : root.fill
-        border.width: root.visualFocus ? 2 : 0
-        border.color: Theme.alpha("white", 0.7)
+
+        // The focus ring goes round the plate, where it shows against the banner whatever
+        // the plate's colour.
+        Rectangle {
+            objectName: "focusRing"
+            visible: root.visualFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusRing
+        }
     }
     contentItem: Item {
         implicitWidth: row.implicitWidth

@@ -26,6 +26,39 @@ Item {
     implicitWidth: 400
     implicitHeight: 480
 
+    // The keyboard as in the panel: the focus starts on the first row (the search field while
+    // the list is empty), Ctrl+F and typing on the list go to the search field, and Escape
+    // clears the search.
+    function focusStart() {
+        if (replyNotificationId.length > 0)
+            return
+        if (!notificationList.focusFirst() && searchBar.visible)
+            searchBar.field.forceActiveFocus()
+    }
+    function focusSearch(text: string) {
+        if (!searchBar.visible)
+            return
+        const field = searchBar.field
+        field.forceActiveFocus(Qt.ShortcutFocusReason)
+        if (text.length > 0) {
+            field.insert(field.cursorPosition, text)
+            store.searchText = field.text
+        } else {
+            field.selectAll()
+        }
+    }
+
+    Keys.onEscapePressed: event => {
+        event.accepted = store.searchText.length > 0
+        store.searchText = ""
+    }
+    Component.onCompleted: Qt.callLater(focusStart)
+
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: root.focusSearch("")
+    }
+
     GroupsModel {
         id: groupsModel
 
@@ -177,13 +210,15 @@ Item {
                     radius: 6
                     color: opacitySlider.pressed ? Qt.darker("white", 1.06) : "white"
                     border.width: opacitySlider.visualFocus ? 2 : 1
-                    border.color: opacitySlider.visualFocus ? Theme.accent
+                    border.color: opacitySlider.visualFocus ? Theme.focusRing
                                                             : Qt.rgba(0, 0, 0, 0.25)
                 }
             }
         }
 
         SearchBar {
+            id: searchBar
+
             objectName: "searchBar"
             visible: root.store.isPhoneConnected && root.store.notificationCount >= 2
             store: root.store
@@ -196,6 +231,8 @@ Item {
         }
 
         NotificationList {
+            id: notificationList
+
             objectName: "list"
             actions: root.actions
             groups: groupsModel
@@ -205,6 +242,7 @@ Item {
             replyNotificationId: root.replyNotificationId
             Layout.fillWidth: true
             Layout.fillHeight: true
+            onSearchRequested: text => root.focusSearch(text)
         }
 
         Divider {

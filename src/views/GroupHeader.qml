@@ -5,6 +5,10 @@ import Pelorn.Views
 
 // The header of one app's group (or of the pinned group): disclosure arrow, accent bar (a
 // dot in the floating window) or pin, name, count, and "Unpin all" or clear-app.
+//
+// Keys: Space or Return opens and closes the group; Right (Left when mirrored) opens it, or
+// goes to its first row when it is open; Left closes it. Moving to the next or previous
+// entry and typing into the search are the list's (navigateRequested, typed).
 Item {
     id: root
 
@@ -20,17 +24,65 @@ Item {
     signal toggleRequested()
     signal unpinAllRequested()
     signal clearRequested()
+    // A key the list acts on: Up, Down, Home, End, or Down for "into the group".
+    signal navigateRequested(int key)
+    signal typed(string text)
 
     implicitHeight: row.implicitHeight + (floating ? 12 : 10)
     implicitWidth: row.implicitWidth + 16
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: displayName + ", " + count + (expanded ? ", expanded" : ", collapsed")
-    Keys.onSpacePressed: toggleRequested()
-    Keys.onReturnPressed: toggleRequested()
-    Keys.onLeftPressed: if (expanded) toggleRequested()
-    Keys.onRightPressed: if (!expanded) toggleRequested()
+    Accessible.name: displayName
+    Accessible.description: expanded
+        //: A group of notifications for screen readers: how many, and that its rows show.
+        ? qsTr("%n notification(s), expanded", "", count)
+        //: A group of notifications for screen readers: how many, and that its rows are hidden.
+        : qsTr("%n notification(s), collapsed", "", count)
+    Accessible.focusable: true
+    Accessible.onPressAction: toggleRequested()
+    Accessible.onToggleAction: toggleRequested()
+    Keys.onPressed: event => {
+        if (!activeFocus) {
+            // Keys a control of the header left alone (the clear button).
+            event.accepted = false
+            return
+        }
+        const mirrored = LayoutMirroring.enabled
+        switch (event.key) {
+        case Qt.Key_Space:
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            toggleRequested()
+            return
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if ((event.key === Qt.Key_Right) !== mirrored) {
+                if (expanded)
+                    navigateRequested(Qt.Key_Down)
+                else
+                    toggleRequested()
+            } else if (expanded) {
+                toggleRequested()
+            }
+            return
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+        case Qt.Key_Home:
+        case Qt.Key_End:
+            navigateRequested(event.key)
+            return
+        default:
+            if (event.text.length === 0 || event.text.charCodeAt(0) <= 0x20
+                    || event.text.charCodeAt(0) === 0x7f
+                    || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier
+                                           | Qt.MetaModifier)) !== 0)
+                break
+            typed(event.text)
+            return
+        }
+        event.accepted = false
+    }
 
     HoverHandler {
         id: hover
@@ -42,8 +94,8 @@ Item {
         anchors.fill: parent
         radius: 6
         color: hover.hovered ? Theme.alpha(Theme.quaternaryFill, 0.5) : "transparent"
-        border.width: root.activeFocus ? 1 : 0
-        border.color: Theme.accent
+        border.width: root.activeFocus ? 2 : 0
+        border.color: Theme.focusRing
     }
 
     RowLayout {
@@ -58,10 +110,12 @@ Item {
 
         Label {
             objectName: "disclosure"
-            text: "\u25B8"
+            // The state is in the header's description; the arrow is not read.
+            Accessible.ignored: true
+            text: root.LayoutMirroring.enabled ? "\u25C2" : "\u25B8"
             font.pixelSize: 9
             color: Theme.alpha(Theme.secondary, 0.8)
-            rotation: root.expanded ? 90 : 0
+            rotation: root.expanded ? (root.LayoutMirroring.enabled ? -90 : 90) : 0
             Layout.preferredWidth: Theme.disclosureSlot
             horizontalAlignment: Text.AlignHCenter
             Behavior on rotation {
@@ -100,6 +154,7 @@ Item {
         }
         Label {
             objectName: "groupName"
+            Accessible.ignored: true
             text: root.displayName
             textFormat: Text.PlainText
             // Stacked combining marks stay inside the header.
@@ -117,6 +172,7 @@ Item {
         // The count: a capsule in the panel, plain text in the floating window.
         Label {
             objectName: "groupCount"
+            Accessible.ignored: true
             text: root.count
             font.pixelSize: root.floating ? 11 : 10
             font.weight: root.floating ? Font.Normal : Font.Medium

@@ -38,8 +38,8 @@ AbstractButton {
         radius: root.plateSize > 0 ? root.plateSize / 2 : 4
         color: root.plateSize > 0 ? root.plateColor
                                   : (root.down ? Theme.quaternaryFill : "transparent")
-        border.width: root.visualFocus ? 1 : 0
-        border.color: Theme.accent
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.focusRing
         anchors.centerIn: parent
         width: root.plateSize > 0 ? root.plateSize : parent.width
         height: root.plateSize > 0 ? root.plateSize : parent.height

@@ -26,7 +26,7 @@ AbstractButton {
     background: Rectangle {
         radius: 3
         color: "transparent"
-        border.width: root.visualFocus ? 1 : 0
-        border.color: root.palette.highlight
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.focusRing
     }
 }

@@ -5,6 +5,13 @@ import Pelorn.Views
 
 // The list area: the empty state, or the screenshots section followed by one disclosure
 // group per app (the pinned group first), in the store's order.
+//
+// The keyboard walks its entries, the group headers and the rows of open groups, top to
+// bottom: Up and Down to the next entry, Home and End to the first and last, and the list
+// scrolls to keep the focused entry (and an open reply field) in sight. One entry at a time
+// is a Tab stop, the one last focused, so that Tab leaves the list after that entry's
+// controls. Deleting a row moves the focus to the next row, else the previous one. Text
+// typed on an entry goes to the search field (searchRequested).
 Item {
     id: root
 
@@ -23,6 +30,142 @@ Item {
     // How far beyond the screen rows stay in the scene: a change that moves a group to the
     // top brings in little more than the rows that show.
     readonly property real nearMargin: list.height / 4
+    // The entry (header or row) that is the list's Tab stop: the last one focused, the first
+    // header until then.
+    property Item currentEntry: null
+    // Reply drafts by notification id, kept while the panel lives: a row made again (its
+    // group closed and opened) starts with what was typed.
+    readonly property var drafts: ({})
+
+    signal searchRequested(string text)
+
+    // The group delegate at `index`, made if the list had not made it yet.
+    function groupAt(index: int): Item {
+        if (index < 0 || index >= list.count)
+            return null
+        let group = list.itemAtIndex(index)
+        if (!group) {
+            list.positionViewAtIndex(index, ListView.Contain)
+            group = list.itemAtIndex(index)
+        }
+        return group
+    }
+    function lastEntryOf(group: Item): Item {
+        return group.open && group.rowCount > 0 ? group.rowAt(group.rowCount - 1) : group.header
+    }
+    // The entry after or before one: `row` null means the group's header.
+    function entryAfter(group: Item, row: Item): Item {
+        if (!row && group.open && group.rowCount > 0)
+            return group.rowAt(0)
+        if (row) {
+            const at = group.indexOfRow(row)
+            if (at + 1 < group.rowCount)
+                return group.rowAt(at + 1)
+        }
+        const next = groupAt(group.index + 1)
+        return next ? next.header : null
+    }
+    function entryBefore(group: Item, row: Item): Item {
+        if (row) {
+            const at = group.indexOfRow(row)
+            return at > 0 ? group.rowAt(at - 1) : group.header
+        }
+        const previous = groupAt(group.index - 1)
+        return previous ? lastEntryOf(previous) : null
+    }
+    function focusEntry(entry: Item): bool {
+        if (!entry)
+            return false
+        entry.forceActiveFocus(Qt.OtherFocusReason)
+        return entry.activeFocus
+    }
+    function firstEntry(): Item {
+        const group = groupAt(0)
+        return group ? group.header : null
+    }
+    function lastEntry(): Item {
+        const group = groupAt(list.count - 1)
+        return group ? lastEntryOf(group) : null
+    }
+    // The first row (or the first header, its group closed), for the focus as the panel opens.
+    function focusFirst(): bool {
+        list.forceLayout()
+        const group = groupAt(0)
+        if (!group)
+            return false
+        return focusEntry(group.open && group.rowCount > 0 ? group.rowAt(0) : group.header)
+    }
+    function navigate(group: Item, row: Item, key: int) {
+        switch (key) {
+        case Qt.Key_Down:
+            focusEntry(entryAfter(group, row))
+            break
+        case Qt.Key_Up:
+            focusEntry(entryBefore(group, row))
+            break
+        case Qt.Key_Home:
+            list.positionViewAtBeginning()
+            focusEntry(firstEntry())
+            break
+        case Qt.Key_End:
+            list.positionViewAtEnd()
+            focusEntry(lastEntry())
+            break
+        case Qt.Key_Left:
+            focusEntry(group.header)
+            break
+        }
+    }
+    // Dismissing from the keyboard: the focus goes on to the next row (the first of the next
+    // group), else back to the previous one, before the row goes.
+    function focusAfterDismissing(group: Item, row: Item) {
+        if (!row.focusWithin)
+            return
+        const at = group.indexOfRow(row)
+        let target = at + 1 < group.rowCount ? group.rowAt(at + 1) : null
+        if (!target) {
+            const next = groupAt(group.index + 1)
+            if (next)
+                target = next.open && next.rowCount > 0 ? next.rowAt(0) : next.header
+        }
+        if (!target && at > 0)
+            target = group.rowAt(at - 1)
+        if (!target) {
+            const previous = groupAt(group.index - 1)
+            target = previous ? lastEntryOf(previous) : null
+        }
+        focusEntry(target)
+    }
+    // Scrolls the least that brings `item` whole into sight (its top, if it is taller than
+    // the list).
+    function ensureVisible(item: Item) {
+        if (!item || item.Window.window !== list.Window.window || list.height <= 0)
+            return
+        const margin = 4
+        const top = item.mapToItem(list.contentItem, 0, 0).y - margin
+        const bottom = top + item.height + 2 * margin
+        let y = list.contentY
+        if (bottom > y + list.height)
+            y = bottom - list.height
+        if (top < y)
+            y = top
+        const lowest = list.originY - list.topMargin
+        const highest = Math.max(lowest, list.originY + list.contentHeight + list.bottomMargin
+                                         - list.height)
+        y = Math.min(Math.max(y, lowest), highest)
+        if (y !== list.contentY) {
+            list.cancelFlick()
+            list.contentY = y
+        }
+    }
+    // Keeps the focused entry in sight: the row, then whatever inside it has the focus (the
+    // reply field of a row taller than the list).
+    function showFocus(entry: Item) {
+        ensureVisible(entry)
+        const inner = entry.Window.activeFocusItem
+        if (inner && inner !== entry)
+            ensureVisible(inner)
+    }
 
     EmptyState {
         objectName: "emptyState"
@@ -49,9 +192,19 @@ Item {
         cacheBuffer: 100000
         boundsBehavior: Flickable.StopAtBounds
         activeFocusOnTab: false
+        // The entries take the arrow keys themselves; the list's own would move between
+        // groups only, and scroll the focused row away.
+        keyNavigationEnabled: false
         reuseItems: false
 
-        ScrollBar.vertical: ThinScrollBar {}
+        Accessible.role: Accessible.List
+        //: The notification list, for screen readers.
+        Accessible.name: qsTr("Notifications")
+
+        ScrollBar.vertical: ThinScrollBar {
+            //: The notification list's scroll bar, for screen readers.
+            Accessible.name: qsTr("Scroll notifications")
+        }
 
         header: Loader {
             width: list.width
@@ -92,6 +245,18 @@ Item {
 
             readonly property bool open: root.expansion.revision >= 0
                                          && root.expansion.isExpanded(groupKey)
+            readonly property alias header: header
+            readonly property int rowCount: rowRepeater.count
+            function rowAt(at: int): Item {
+                return rowRepeater.itemAt(at)
+            }
+            function indexOfRow(row: Item): int {
+                for (let at = 0; at < rowRepeater.count; ++at) {
+                    if (rowRepeater.itemAt(at) === row)
+                        return at
+                }
+                return -1
+            }
 
             // The part of the list near the screen, in the rows' own coordinates. Rows outside
             // it leave the scene (see below).
@@ -133,7 +298,18 @@ Item {
                 width: parent.width - 16
 
                 GroupHeader {
+                    id: header
+
+                    objectName: "groupHeader"
                     width: parent.width
+                    activeFocusOnTab: root.currentEntry ? root.currentEntry === header
+                                                        : group.index === 0
+                    onActiveFocusChanged: if (activeFocus) {
+                                              root.currentEntry = header
+                                              root.ensureVisible(header)
+                                          }
+                    onNavigateRequested: key => root.navigate(group, null, key)
+                    onTyped: text => root.searchRequested(text)
                     groupKey: group.groupKey
                     displayName: group.displayName
                     count: group.count
@@ -177,17 +353,38 @@ Item {
                 spacing: root.floating ? 8 : 8
 
                 Repeater {
+                    id: rowRepeater
+
                     model: group.open ? group.notifications : null
 
                     NotificationRow {
+                        id: row
+
                         width: parent.width - parent.leftPadding - parent.rightPadding
+                        activeFocusOnTab: root.currentEntry === row
+                        replyText: root.drafts[notificationId] ?? ""
                         inScene: group.holdsFocus || startReplying
                                  || (group.nearView && y + height >= group.nearTop
                                      && y <= group.nearBottom)
                         startReplying: notificationId.length > 0
                                        && notificationId === root.replyNotificationId
                         objectName: "row:" + notificationId
-                        onDismissRequested: root.actions.dismiss(notificationId)
+                        onDismissRequested: {
+                            root.focusAfterDismissing(group, row)
+                            root.actions.dismiss(notificationId)
+                        }
+                        onReplyTextChanged: if (replyText.length > 0
+                                                    || root.drafts[notificationId] !== undefined)
+                                                root.drafts[notificationId] = replyText
+                        onFocusWithinChanged: if (focusWithin) {
+                                                  root.currentEntry = row
+                                                  root.showFocus(row)
+                                              }
+                        // The reply field opening, or a focused control's row growing.
+                        onHeightChanged: if (focusWithin)
+                                             root.showFocus(row)
+                        onNavigateRequested: key => root.navigate(group, row, key)
+                        onTyped: text => root.searchRequested(text)
                         onTogglePinRequested: root.actions.togglePin(notificationId)
                         onReplyRequested: (actionId, text) => {
                             root.actions.executeAction(notificationId, actionId, text)

@@ -5,6 +5,11 @@ import Pelorn.Views
 
 // The menu panel's content: call banner, header, then the pairing screen until a phone is
 // connected, or the search bar and the list; the footer at the bottom.
+//
+// Escape unwinds one thing at a time: a reply field closes (its row keeps the draft), then
+// the search text clears, then the filter popover closes; an Escape nothing here used is
+// left unaccepted, and the window's owner closes the panel on it. Ctrl+F, or typing on the
+// list, goes to the search field.
 Item {
     id: root
 
@@ -24,6 +29,38 @@ Item {
 
     implicitWidth: Theme.panelWidth
     implicitHeight: Theme.panelHeight
+
+    // Where the focus starts: the first row, or the search field while the list is empty;
+    // the reply field of the row the panel was opened for takes it itself.
+    function focusStart() {
+        if (replyNotificationId.length > 0 || !store.isPhoneConnected)
+            return
+        if (!notificationList.focusFirst() && searchBar.visible)
+            searchBar.field.forceActiveFocus()
+    }
+    function focusSearch(text: string) {
+        if (!searchBar.visible)
+            return
+        const field = searchBar.field
+        field.forceActiveFocus(Qt.ShortcutFocusReason)
+        if (text.length > 0) {
+            field.insert(field.cursorPosition, text)
+            store.searchText = field.text
+        } else {
+            field.selectAll()
+        }
+    }
+
+    Keys.onEscapePressed: event => {
+        // Left for the window's owner when there is no search to clear.
+        event.accepted = store.searchText.length > 0
+        store.searchText = ""
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: root.focusSearch("")
+    }
 
     GroupsModel {
         id: groupsModel
@@ -91,12 +128,16 @@ Item {
         }
 
         SearchBar {
+            id: searchBar
+
             objectName: "searchBar"
             visible: root.store.isPhoneConnected && root.store.notificationCount >= 2
             store: root.store
             Layout.fillWidth: true
         }
         NotificationList {
+            id: notificationList
+
             objectName: "list"
             visible: root.store.isPhoneConnected
             actions: root.actions
@@ -106,6 +147,7 @@ Item {
             replyNotificationId: root.replyNotificationId
             Layout.fillWidth: true
             Layout.fillHeight: true
+            onSearchRequested: text => root.focusSearch(text)
         }
 
         Divider {
@@ -135,7 +177,10 @@ Item {
             viewModel.active = shown
     }
     onPairingScreenShownChanged: tellPairingScreen(pairingScreenShown)
-    Component.onCompleted: tellPairingScreen(pairingScreenShown)
+    Component.onCompleted: {
+        tellPairingScreen(pairingScreenShown)
+        Qt.callLater(focusStart)
+    }
     Component.onDestruction: tellPairingScreen(false)
 
     Loader {

@@ -7,6 +7,12 @@ import Pelorn.Views
 // shows pin and dismiss controls and, for notifications that take a reply or carry a link,
 // the action bar; a reply button opens an inline reply field. A click on a row with a link
 // opens the link. The row only emits signals; the list turns them into actions.
+//
+// Keys on a focused row: Return or Space opens the link or starts the reply, Ctrl+R starts
+// the reply, Delete dismisses, Right (Left when mirrored) goes to the row's first control;
+// Tab goes through the action bar and the pin and dismiss buttons. Moving between rows and
+// typing into the search are the list's: the row hands those keys on with navigateRequested
+// and typed.
 Item {
     id: root
 
@@ -30,40 +36,101 @@ Item {
 
     property bool expanded: startReplying
     property string replyText
-    // The keyboard focus is on the pin or dismiss button. Set by those buttons as their focus
-    // changes: a binding to the controls would loop, since showing them makes them.
-    property bool controlsFocused: false
-    readonly property bool hovered: hover.hovered || root.activeFocus || controlsFocused
+    // The keyboard focus is on the row or on one of its controls: they stay shown while it is.
+    readonly property bool focusWithin: {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item === root)
+                return true
+        }
+        return false
+    }
+    readonly property bool hovered: hover.hovered || focusWithin
     readonly property bool hasActionBar: replyActions.length > 0 || hasUrl
     readonly property bool actionBarShown: hasActionBar && (hovered || expanded)
     readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
     readonly property Item replyField: replyLoader.item ? replyLoader.item.field : null
+    // What a screen reader says of the row: its title and text, cut near 200 characters at a
+    // word; app, age and pin in the description.
+    readonly property string accessibleName: {
+        const full = title.length > 0 && body.length > 0 ? title + ", " + body : title + body
+        if (full.length <= 200)
+            return full
+        let end = full.lastIndexOf(" ", 200)
+        if (end < 150)
+            end = 200
+        // Not between the two halves of a surrogate pair.
+        const code = full.charCodeAt(end - 1)
+        if (code >= 0xd800 && code <= 0xdbff)
+            --end
+        return full.substring(0, end) + "\u2026"
+    }
+    readonly property string accessibleDescription: isPinned
+        //: A notification's description for screen readers: app, age, and that it is pinned.
+        ? qsTr("%1, %2, pinned").arg(appName).arg(timeAgo)
+        : qsTr("%1, %2").arg(appName).arg(timeAgo)
 
     signal dismissRequested()
     signal togglePinRequested()
     // Only ever the first action that takes a reply, with the trimmed text.
     signal replyRequested(string actionId, string text)
     signal openUrlRequested(string url)
+    // A key the list acts on: Up, Down, Home, End, or Left (to the group's header).
+    signal navigateRequested(int key)
+    // Text typed on the row, for the search field.
+    signal typed(string text)
 
     function toggleReply() {
         expanded = !expanded
         if (expanded && replyField)
             replyField.forceActiveFocus()
     }
+    // Opens the reply field (if the notification takes a reply) and puts the focus in it.
+    function startReply() {
+        if (replyActions.length === 0)
+            return
+        if (!expanded)
+            expanded = true
+        if (replyField)
+            replyField.forceActiveFocus()
+    }
     function sendReply() {
         const text = trimmedReply
         if (text.length === 0)
             return
+        const hadFocus = focusWithin
         // The actions may have changed while the field was open; without a reply action the
         // reply is dropped, and the field still clears and closes.
         if (replyActions.length > 0)
             replyRequested(replyActions[0].actionId, text)
         replyText = ""
         expanded = false
+        // The field goes with the focus it held: the row takes it back.
+        if (hadFocus)
+            forceActiveFocus()
     }
     function openUrl() {
         if (openableUrl.length > 0)
             openUrlRequested(openableUrl)
+    }
+    // What Return does, and a click: the link when there is one, else the reply.
+    function activate() {
+        if (hasUrl)
+            openUrl()
+        else
+            startReply()
+    }
+    function holds(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === root)
+                return at !== item
+        }
+        return false
+    }
+    // The first of the row's own controls (reply, Open, pin), made as the row took the focus.
+    function focusFirstControl() {
+        const next = nextItemInFocusChain(true)
+        if (holds(next))
+            next.forceActiveFocus(Qt.TabFocusReason)
     }
 
     implicitWidth: 300
@@ -71,10 +138,73 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: [appName, title, body, timeAgo].filter(s => s.length > 0).join(", ")
-    Accessible.description: isPinned ? "Pinned" : ""
-    Keys.onReturnPressed: openUrl()
-    Keys.onEnterPressed: openUrl()
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
+    Accessible.onPressAction: activate()
+    Keys.onPressed: event => {
+        // Keys typed into the reply field stay there.
+        const inField = replyField !== null && replyField.activeFocus
+        const mirrored = LayoutMirroring.enabled
+        switch (event.key) {
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+        case Qt.Key_Space:
+            if (inField || event.modifiers !== Qt.NoModifier || !activeFocus) {
+                event.accepted = false
+                return
+            }
+            activate()
+            return
+        case Qt.Key_R:
+            if (event.modifiers !== Qt.ControlModifier || replyActions.length === 0)
+                break
+            startReply()
+            return
+        case Qt.Key_Delete:
+            if (inField)
+                break
+            dismissRequested()
+            return
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+            // A single-line field has no lines to move between: the focus stays in it.
+            if (!inField)
+                navigateRequested(event.key)
+            return
+        case Qt.Key_Home:
+        case Qt.Key_End:
+            if (inField)
+                break
+            navigateRequested(event.key)
+            return
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (inField || event.modifiers !== Qt.NoModifier)
+                break
+            // Towards the row's start: its group's header; towards its end: its controls.
+            if ((event.key === Qt.Key_Left) !== mirrored) {
+                navigateRequested(Qt.Key_Left)
+            } else if (activeFocus) {
+                focusFirstControl()
+            } else {
+                // Already on a control: the next one, if the row has one.
+                const next = Window.activeFocusItem.nextItemInFocusChain(true)
+                if (holds(next))
+                    next.forceActiveFocus(Qt.TabFocusReason)
+            }
+            return
+        default:
+            if (inField || event.text.length === 0 || event.text.charCodeAt(0) < 0x20
+                    || event.text.charCodeAt(0) === 0x7f
+                    || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier
+                                           | Qt.MetaModifier)) !== 0)
+                break
+            typed(event.text)
+            return
+        }
+        event.accepted = false
+    }
 
     HoverHandler {
         id: hover
@@ -108,12 +238,13 @@ Item {
         }
         // Keyboard focus ring.
         Rectangle {
+            objectName: "focusRing"
             visible: root.activeFocus
             anchors.fill: parent
             radius: 10
             color: "transparent"
             border.width: 2
-            border.color: Theme.alpha(Theme.accent, 0.7)
+            border.color: Theme.focusRing
         }
 
         ColumnLayout {
@@ -144,6 +275,7 @@ Item {
 
                     Text {
                         anchors.centerIn: parent
+                        Accessible.ignored: true
                         text: root.avatarLetter
                         textFormat: Text.PlainText
                         color: "white"
@@ -163,6 +295,7 @@ Item {
 
                         Text {
                             objectName: "appNameLabel"
+                            Accessible.ignored: true
                             text: root.appName
                             textFormat: Text.PlainText
                             // Stacked combining marks stay inside the line they belong to.
@@ -193,6 +326,7 @@ Item {
                         }
                         Text {
                             objectName: "timeLabel"
+                            Accessible.ignored: true
                             visible: !hoverControls.shown
                             text: root.timeAgo
                             font.pixelSize: 10
@@ -209,6 +343,7 @@ Item {
                     }
                     Text {
                         objectName: "titleLabel"
+                        Accessible.ignored: true
                         visible: root.title.length > 0
                         text: root.title
                         textFormat: Text.PlainText
@@ -224,6 +359,7 @@ Item {
                     }
                     Text {
                         objectName: "bodyLabel"
+                        Accessible.ignored: true
                         visible: root.body.length > 0
                         text: root.body
                         textFormat: Text.PlainText
@@ -404,11 +540,7 @@ Item {
         id: hoverComponent
 
         Row {
-            // Keeps the controls shown while the keyboard is on them.
-            readonly property bool focused: pinButton.activeFocus || dismissButton.activeFocus
-
             spacing: 4
-            onFocusedChanged: root.controlsFocused = focused
 
             IconButton {
                 id: pinButton
@@ -466,8 +598,8 @@ Item {
                 background: Rectangle {
                     radius: 8
                     color: Theme.alpha(Theme.quaternaryFill, 0.5)
-                    border.width: 1
-                    border.color: field.activeFocus ? Theme.alpha(Theme.accent, 0.6)
+                    border.width: field.activeFocus ? 2 : 1
+                    border.color: field.activeFocus ? Theme.focusRing
                                                     : Theme.hairline
                 }
                 Layout.fillWidth: true
@@ -501,8 +633,9 @@ Item {
                     color: sendButton.enabled
                            ? (sendButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                            : Theme.alpha(Theme.primary, 0.1)
+                    // Inside the plate: a ring outside would fall under the row's clip.
                     border.width: sendButton.visualFocus ? 2 : 0
-                    border.color: Theme.alpha("white", 0.7)
+                    border.color: Theme.focusRingOnAccent
                 }
                 contentItem: Item {
                     Icon {

@@ -51,8 +51,8 @@ Item {
             background: Rectangle {
                 radius: 4
                 color: clearAll.down ? Theme.quaternaryFill : "transparent"
-                border.width: clearAll.visualFocus ? 1 : 0
-                border.color: Theme.accent
+                border.width: clearAll.visualFocus ? 2 : 0
+                border.color: Theme.focusRing
             }
             onClicked: root.actions.clearAll()
         }
@@ -75,8 +75,8 @@ Item {
             background: Rectangle {
                 radius: 4
                 color: heart.down ? Theme.quaternaryFill : "transparent"
-                border.width: heart.visualFocus ? 1 : 0
-                border.color: Theme.accent
+                border.width: heart.visualFocus ? 2 : 0
+                border.color: Theme.focusRing
             }
             // Thin upright slices, each in its share of the pink-to-purple blend.
             contentItem: Item {

@@ -26,8 +26,8 @@ AbstractButton {
     background: Rectangle {
         radius: 6
         color: Theme.alpha(Theme.rowBackground, root.hovered ? 0.7 : 0.4)
-        border.width: root.visualFocus ? 1 : 0
-        border.color: Theme.accent
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.focusRing
     }
     contentItem: RowLayout {
         spacing: 8

@@ -28,8 +28,8 @@ Item {
         implicitWidth: row.implicitWidth + 16
         radius: root.floating ? 6 : 8
         color: root.floating ? Theme.controlBackground : Theme.alpha(Theme.quaternaryFill, 0.5)
-        border.width: field.activeFocus ? 1 : 0
-        border.color: Theme.alpha(Theme.accent, 0.6)
+        border.width: field.activeFocus ? 2 : 0
+        border.color: Theme.focusRing
 
         RowLayout {
             id: row

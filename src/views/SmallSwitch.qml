@@ -20,7 +20,7 @@ Switch {
         radius: 9
         color: root.checked ? SystemColors.green : Theme.alpha(Theme.primary, 0.18)
         border.width: root.visualFocus ? 2 : 0
-        border.color: Theme.accent
+        border.color: Theme.focusRing
         Behavior on color {
             ColorAnimation { duration: Theme.defaultDuration }
         }

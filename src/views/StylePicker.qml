@@ -54,8 +54,8 @@ Rectangle {
                 background: Rectangle {
                     radius: 4
                     color: segment.selected ? Theme.controlBackground : "transparent"
-                    border.width: segment.visualFocus ? 1 : (segment.selected ? 0.5 : 0)
-                    border.color: segment.visualFocus ? Theme.accent : Theme.hairline
+                    border.width: segment.visualFocus ? 2 : (segment.selected ? 0.5 : 0)
+                    border.color: segment.visualFocus ? Theme.focusRing : Theme.hairline
                 }
                 contentItem: Item {
                     Icon {

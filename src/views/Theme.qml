@@ -47,6 +47,12 @@ QtObject {
                                                      : Qt.lighter(window, 1.06)
     readonly property color popoverBorder: alpha(primary, isDark ? 0.22 : 0.14)
     readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
+    // Keyboard focus rings: the accent, darkened on a light window and lightened on a dark
+    // one until it stands out from the window (3:1 or more for the usual accents).
+    readonly property color focusRing: isDark ? Qt.lighter(accent, 1.3) : Qt.darker(accent, 1.5)
+    // A ring drawn on an accent-filled plate: black or white, whichever the accent is not.
+    readonly property color focusRingOnAccent: 0.2126 * accent.r + 0.7152 * accent.g
+                                               + 0.0722 * accent.b > 0.5 ? "black" : "white"
     readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
     readonly property color material: alpha(window, 0.94)
@@ -88,8 +94,12 @@ QtObject {
     readonly property int replyDuration: 200
     readonly property int defaultDuration: 180
 
+    // `c` may be a colour or a colour's name ("white", "#3daee9"): a name reaches the
+    // function as text, whose r, g, b and a are undefined, so it goes through Qt.tint first
+    // (tinting with a transparent colour gives the colour itself).
     function alpha(c: color, a: real): color {
-        return Qt.rgba(c.r, c.g, c.b, c.a * a)
+        const rgb = Qt.tint(c, "transparent")
+        return Qt.rgba(rgb.r, rgb.g, rgb.b, rgb.a * a)
     }
 
     // Battery: the icon by level, and its colour.
