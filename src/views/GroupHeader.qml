@@ -189,6 +189,8 @@ Item {
         }
         IconButton {
             objectName: root.isPinnedGroup ? "unpinAllButton" : "clearAppButton"
+            // In the Tab chain with its header only: the list has one Tab stop.
+            activeFocusOnTab: root.activeFocusOnTab
             symbol: root.isPinnedGroup ? "pin.slash" : "xmark.circle.fill"
             symbolSize: 12
             symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon

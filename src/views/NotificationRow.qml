@@ -487,7 +487,8 @@ Item {
             anchors.rightMargin: 8
             width: hoverLoader.item ? hoverLoader.item.implicitWidth : 40
             height: hoverLoader.item ? hoverLoader.item.implicitHeight : 18
-            visible: opacity > 0
+            // Shown at once (still fading in): the keyboard can reach them from the start.
+            visible: shown || opacity > 0
             opacity: shown ? 1 : 0
             Behavior on opacity {
                 NumberAnimation {
@@ -518,6 +519,8 @@ Item {
                     required property var modelData
 
                     objectName: "replyButton"
+                    // In the Tab chain while they show, not while they fade out.
+                    activeFocusOnTab: root.hovered
                     text: modelData.label
                     symbol: "arrowshape.turn.up.left"
                     onClicked: root.toggleReply()
@@ -525,6 +528,8 @@ Item {
             }
             SmallButton {
                 objectName: "openButton"
+                // In the Tab chain while they show, not while they fade out.
+                activeFocusOnTab: root.hovered
                 visible: root.hasUrl
                 text: "Open"
                 symbol: "arrow.up.right.square"
@@ -546,6 +551,8 @@ Item {
                 id: pinButton
 
                 objectName: "pinButton"
+                // In the Tab chain while they show, not while they fade out.
+                activeFocusOnTab: root.hovered
                 symbol: root.isPinned ? "pin.slash.fill" : "pin.fill"
                 symbolSize: 9
                 bold: true
@@ -560,6 +567,8 @@ Item {
                 id: dismissButton
 
                 objectName: "dismissButton"
+                // In the Tab chain while they show, not while they fade out.
+                activeFocusOnTab: root.hovered
                 symbol: "xmark"
                 symbolSize: 9
                 bold: true
