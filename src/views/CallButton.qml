@@ -53,6 +53,7 @@ AbstractButton {
             }
             Label {
                 text: root.text
+                Accessible.ignored: true
                 color: "white"
                 font.pixelSize: 11
                 font.weight: Font.DemiBold

@@ -25,6 +25,7 @@ Item {
         Label {
             objectName: "emptyText"
             text: "No notifications"
+            Accessible.ignored: true
             font.pixelSize: root.floating ? 13 : 12
             font.weight: root.floating ? Font.Normal : Font.Medium
             color: root.floating ? Theme.primary : Theme.alpha(Theme.secondary, 0.6)

@@ -40,5 +40,8 @@ Popup {
     }
     contentItem: FilterSettingsView {
         apps: root.apps
+        Accessible.role: Accessible.Dialog
+        //: The app filter's popover, for screen readers.
+        Accessible.name: qsTr("Filter apps")
     }
 }

@@ -18,6 +18,7 @@ AbstractButton {
     }
     contentItem: Label {
         text: root.text
+        Accessible.ignored: true
         font.pixelSize: 12
         font.underline: root.hovered
         // The window's own palette (see AboutView).

@@ -195,6 +195,9 @@ Item {
         // The entries take the arrow keys themselves; the list's own would move between
         // groups only, and scroll the focused row away.
         keyNavigationEnabled: false
+        // No current group: the list would give it the focus, taking it from a reply field
+        // or a row inside.
+        currentIndex: -1
         reuseItems: false
 
         Accessible.role: Accessible.List

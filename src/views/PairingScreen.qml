@@ -99,7 +99,10 @@ Item {
             selectionColor: Theme.accent
             selectedTextColor: Theme.palette.highlightedText
             Layout.alignment: Qt.AlignHCenter
-            Accessible.role: Accessible.EditableText
+            // Selectable to copy, not editable.
+            Accessible.role: Accessible.StaticText
+            Accessible.readOnly: true
+            Accessible.selectableText: true
             Accessible.name: "Address " + text
         }
     }

@@ -44,6 +44,7 @@ Item {
             Keys.onReturnPressed: clicked()
             contentItem: Label {
                 text: clearAll.text
+                Accessible.ignored: true
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: clearAll.hovered ? Theme.primary : Theme.secondary

@@ -48,6 +48,8 @@ AbstractButton {
         }
         Label {
             text: root.text
+            // The button carries the name.
+            Accessible.ignored: true
             textFormat: Text.PlainText
             font: root.font
             color: root.primary ? Theme.palette.highlightedText : Theme.primary

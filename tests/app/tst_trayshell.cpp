@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,7 @@ private slots:
     void panelOpensFreshAndMarksRead();
     void clickTogglesThePanel();
     void panelClosesOnEscapeAndFocusLossNotOnAClickInside();
+    void escapeGoesToTheViewsBeforeThePanel();
     void focusLossJustBeforeAClickDoesNotReopen();
     void floatingWindowIsOneAndKeepsTheSettings();
     void dockBackReopensThePanelOnTheNextTurn();
@@ -660,6 +662,51 @@ void TestTrayShell::panelClosesOnEscapeAndFocusLossNotOnAClickInside()
     other.show();
     other.requestActivate();
     QTRY_VERIFY(!shell.app->menuPanel());
+}
+
+// Escape unwinds the panel one level at a time: the reply field (keeping what was typed), the
+// search text, the filter popover, and only then the panel.
+void TestTrayShell::escapeGoesToTheViewsBeforeThePanel()
+{
+    Shell shell;
+    shell.store().setWebSocketConnected(true);
+    shell.store().addNotification(notification("a"));
+    shell.store().addNotification(notification("b", "Bo"));
+    shell.app->showPanel(QString(), "b");
+    QQuickWindow *panel = shell.app->menuPanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTRY_VERIFY(panel->activeFocusItem()
+                && panel->activeFocusItem()->objectName() == QLatin1String("replyField"));
+    for (const char key : QByteArray("see you"))
+        QTest::keyClick(panel, key);
+
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QCOMPARE(shell.app->menuPanel(), panel);
+    // The row has the focus back, and the draft.
+    QQuickItem *row = panel->activeFocusItem();
+    QVERIFY(row);
+    QCOMPARE(row->objectName(), "row:b");
+    QCOMPARE(row->property("replyText").toString(), "see you");
+
+    shell.store().setSearchText("Hi");
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QCOMPARE(shell.app->menuPanel(), panel);
+    QCOMPARE(shell.store().searchText(), QString());
+
+    QQuickItem *content = nullptr;
+    for (QQuickItem *child : panel->contentItem()->childItems()) {
+        if (child->property("showFilterSettings").isValid())
+            content = child;
+    }
+    QVERIFY(content);
+    content->setProperty("showFilterSettings", true);
+    QTRY_VERIFY(panel->activeFocusItem() && panel->activeFocusItem() != row);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QTRY_VERIFY(!content->property("showFilterSettings").toBool());
+    QCOMPARE(shell.app->menuPanel(), panel);
+
+    QTest::keyClick(panel, Qt::Key_Escape);
+    QVERIFY(!shell.app->menuPanel());
 }
 
 void TestTrayShell::focusLossJustBeforeAClickDoesNotReopen()
