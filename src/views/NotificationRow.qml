@@ -24,6 +24,12 @@ Item {
     required property bool hasUrl
     required property string openableUrl
     required property var replyActions
+    // Whether replyActions has any: read without building that list, which the row needs
+    // only once it shows its action bar or sends.
+    required property bool canReply
+    // What a screen reader says of the row (title and text, cut short; app, age and pin).
+    required property string accessibleName
+    required property string accessibleDescription
     required property bool isPinned
     required property color accentColor
     required property string avatarLetter
@@ -45,29 +51,9 @@ Item {
         return false
     }
     readonly property bool hovered: hover.hovered || focusWithin
-    readonly property bool hasActionBar: replyActions.length > 0 || hasUrl
+    readonly property bool hasActionBar: canReply || hasUrl
     readonly property bool actionBarShown: hasActionBar && (hovered || expanded)
-    readonly property string trimmedReply: replyText.replace(/^[ \t]+|[ \t]+$/g, "")
     readonly property Item replyField: replyLoader.item ? replyLoader.item.field : null
-    // What a screen reader says of the row: its title and text, cut near 200 characters at a
-    // word; app, age and pin in the description.
-    readonly property string accessibleName: {
-        const full = title.length > 0 && body.length > 0 ? title + ", " + body : title + body
-        if (full.length <= 200)
-            return full
-        let end = full.lastIndexOf(" ", 200)
-        if (end < 150)
-            end = 200
-        // Not between the two halves of a surrogate pair.
-        const code = full.charCodeAt(end - 1)
-        if (code >= 0xd800 && code <= 0xdbff)
-            --end
-        return full.substring(0, end) + "\u2026"
-    }
-    readonly property string accessibleDescription: isPinned
-        //: A notification's description for screen readers: app, age, and that it is pinned.
-        ? qsTr("%1, %2, pinned").arg(appName).arg(timeAgo)
-        : qsTr("%1, %2").arg(appName).arg(timeAgo)
 
     signal dismissRequested()
     signal togglePinRequested()
@@ -79,6 +65,10 @@ Item {
     // Text typed on the row, for the search field.
     signal typed(string text)
 
+    // The reply without the spaces and tabs around it (line breaks stay).
+    function trimmedReply(): string {
+        return replyText.replace(/^[ \t]+|[ \t]+$/g, "")
+    }
     function toggleReply() {
         expanded = !expanded
         if (expanded && replyField)
@@ -86,7 +76,7 @@ Item {
     }
     // Opens the reply field (if the notification takes a reply) and puts the focus in it.
     function startReply() {
-        if (replyActions.length === 0)
+        if (!canReply)
             return
         if (!expanded)
             expanded = true
@@ -94,7 +84,7 @@ Item {
             replyField.forceActiveFocus()
     }
     function sendReply() {
-        const text = trimmedReply
+        const text = trimmedReply()
         if (text.length === 0)
             return
         const hadFocus = focusWithin
@@ -157,7 +147,7 @@ Item {
             activate()
             return
         case Qt.Key_R:
-            if (event.modifiers !== Qt.ControlModifier || replyActions.length === 0)
+            if (event.modifiers !== Qt.ControlModifier || !canReply)
                 break
             startReply()
             return
@@ -624,7 +614,7 @@ Item {
                 id: sendButton
 
                 objectName: "sendButton"
-                enabled: root.trimmedReply.length > 0
+                enabled: root.trimmedReply().length > 0
                 text: "Send"
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true

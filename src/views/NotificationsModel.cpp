@@ -54,8 +54,35 @@ QVariant NotificationsModel::data(const QModelIndex &index, int role) const
         if (n.appName.at(0).isHighSurrogate() && n.appName.size() > 1)
             return n.appName.left(2).toUpper();
         return n.appName.left(1).toUpper();
+    case CanReplyRole:
+        return std::any_of(n.actions.cbegin(), n.actions.cend(),
+                           [](const NotificationAction &action) { return action.hasRemoteInput; });
+    case AccessibleNameRole:
+        return accessibleName(n.title, n.text);
+    case AccessibleDescriptionRole:
+        return row.isPinned
+                   //: A notification's description for screen readers: app, age, pinned.
+                   ? tr("%1, %2, pinned").arg(n.appName, n.timeAgo())
+                   //: A notification's description for screen readers: app and age.
+                   : tr("%1, %2").arg(n.appName, n.timeAgo());
     }
     return {};
+}
+
+QString NotificationsModel::accessibleName(const QString &title, const QString &text, int limit)
+{
+    //: A notification's name for screen readers: its title, then its text.
+    QString full = title.isEmpty() || text.isEmpty() ? title + text
+                                                      : tr("%1, %2").arg(title, text);
+    if (full.size() <= limit)
+        return full;
+    qsizetype end = full.lastIndexOf(QLatin1Char(' '), limit);
+    if (end < limit * 3 / 4)
+        end = limit;
+    if (full.at(end - 1).isHighSurrogate())
+        --end;
+    full.truncate(end);
+    return full + QChar(0x2026);
 }
 
 QHash<int, QByteArray> NotificationsModel::roleNames() const
@@ -75,6 +102,9 @@ QHash<int, QByteArray> NotificationsModel::roleNames() const
         {IsPinnedRole, "isPinned"},
         {AccentColorRole, "accentColor"},
         {AvatarLetterRole, "avatarLetter"},
+        {CanReplyRole, "canReply"},
+        {AccessibleNameRole, "accessibleName"},
+        {AccessibleDescriptionRole, "accessibleDescription"},
     };
 }
 
@@ -111,7 +141,8 @@ QStringList NotificationsModel::ids() const
 void NotificationsModel::refreshAges()
 {
     if (!rows().isEmpty())
-        emit dataChanged(index(0), index(int(rows().size()) - 1), {TimeAgoRole});
+        emit dataChanged(index(0), index(int(rows().size()) - 1),
+                         {TimeAgoRole, AccessibleDescriptionRole});
 }
 
 QString NotificationsModel::openableUrl(const std::optional<QString> &url)
@@ -138,11 +169,16 @@ QList<int> NotificationsModel::changedRoles(const NotificationRowData &current,
     const PhoneNotification &b = next.notification;
     QList<int> roles;
     if (current.isPinned != next.isPinned)
-        roles << IsPinnedRole;
+        roles << IsPinnedRole << AccessibleDescriptionRole;
     if (a == b)
         return roles;
     if (a.appName != b.appName)
         roles << AppNameRole << AvatarLetterRole;
+    if ((a.appName != b.appName || a.timestamp != b.timestamp)
+        && !roles.contains(AccessibleDescriptionRole))
+        roles << AccessibleDescriptionRole;
+    if (a.title != b.title || a.text != b.text)
+        roles << AccessibleNameRole;
     if (a.appPackage != b.appPackage)
         roles << AppPackageRole << AccentColorRole;
     if (a.title != b.title)
@@ -154,6 +190,6 @@ QList<int> NotificationsModel::changedRoles(const NotificationRowData &current,
     if (a.url != b.url)
         roles << UrlRole << HasUrlRole << OpenableUrlRole;
     if (a.actions != b.actions)
-        roles << ReplyActionsRole;
+        roles << ReplyActionsRole << CanReplyRole;
     return roles;
 }

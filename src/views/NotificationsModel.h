@@ -37,6 +37,13 @@ public:
         IsPinnedRole,
         AccentColorRole,
         AvatarLetterRole,
+        // Whether any action takes a reply: the row asks this, not for the list of actions,
+        // until it builds its action bar.
+        CanReplyRole,
+        // What a screen reader says of the row: title and text, cut near 200 characters;
+        // app, age and pin.
+        AccessibleNameRole,
+        AccessibleDescriptionRole,
     };
     Q_ENUM(Role)
 
@@ -57,6 +64,9 @@ public:
 
     // The URL a row opens: the text when it parses as an absolute URL, else empty.
     static QString openableUrl(const std::optional<QString> &url);
+    // Title and text as a short name: cut at a word near `limit` characters, with an
+    // ellipsis, never inside a surrogate pair.
+    static QString accessibleName(const QString &title, const QString &text, int limit = 200);
 
 signals:
     void countChanged();

@@ -85,7 +85,39 @@ private slots:
     void screenshotAge_data();
     void screenshotAge();
     void accentColorIsStableAndFromThePalette();
+    void accessibleNameIsShort_data();
+    void accessibleNameIsShort();
 };
+
+void TestViewModels::accessibleNameIsShort_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("both") << "Noor" << "Lunch?" << "Noor, Lunch?";
+    QTest::newRow("title only") << "Noor" << "" << "Noor";
+    QTest::newRow("text only") << "" << "Lunch?" << "Lunch?";
+    QTest::newRow("exactly the limit") << "" << QString(200, 'a') << QString(200, 'a');
+    QTest::newRow("cut at the last word") << "Noor" << QStringLiteral("word ").repeated(100)
+                                          << "Noor, " + QStringLiteral("word ").repeated(38)
+                                                 + "word" + ellipsis;
+    QTest::newRow("one long word cut at the limit") << "" << QString(500, 'w')
+                                                    << QString(200, 'w') + ellipsis;
+    // An emoji across the limit is left out whole.
+    QTest::newRow("surrogate pair at the cut")
+        << "" << QString(199, 'a') + QStringLiteral("\U0001F600").repeated(5)
+        << QString(199, 'a') + ellipsis;
+}
+
+void TestViewModels::accessibleNameIsShort()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(NotificationsModel::accessibleName(title, text), expected);
+}
 
 void TestViewModels::groupsFollowTheStoreWithoutReset_data()
 {

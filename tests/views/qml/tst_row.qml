@@ -26,6 +26,9 @@ TestCase {
             hasUrl: false
             openableUrl: ""
             replyActions: []
+            canReply: false
+            accessibleName: "Noor, Lunch?"
+            accessibleDescription: "Chat, now"
             isPinned: false
             accentColor: "steelblue"
             avatarLetter: "C"
@@ -47,6 +50,9 @@ TestCase {
     }
 
     function makeRow(properties) {
+        // The model says whether there are reply actions beside the actions themselves.
+        if (properties && properties.replyActions)
+            properties.canReply = properties.replyActions.length > 0
         const row = createTemporaryObject(rowComponent, testCase, properties)
         verify(row)
         replySpy.target = row
