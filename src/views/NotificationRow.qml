@@ -265,7 +265,6 @@ Item {
 
                     Text {
                         anchors.centerIn: parent
-                        Accessible.ignored: true
                         text: root.avatarLetter
                         textFormat: Text.PlainText
                         color: "white"
@@ -285,7 +284,6 @@ Item {
 
                         Text {
                             objectName: "appNameLabel"
-                            Accessible.ignored: true
                             text: root.appName
                             textFormat: Text.PlainText
                             // Stacked combining marks stay inside the line they belong to.
@@ -316,7 +314,6 @@ Item {
                         }
                         Text {
                             objectName: "timeLabel"
-                            Accessible.ignored: true
                             visible: !hoverControls.shown
                             text: root.timeAgo
                             font.pixelSize: 10
@@ -333,7 +330,6 @@ Item {
                     }
                     Text {
                         objectName: "titleLabel"
-                        Accessible.ignored: true
                         visible: root.title.length > 0
                         text: root.title
                         textFormat: Text.PlainText
@@ -349,7 +345,6 @@ Item {
                     }
                     Text {
                         objectName: "bodyLabel"
-                        Accessible.ignored: true
                         visible: root.body.length > 0
                         text: root.body
                         textFormat: Text.PlainText
