@@ -401,7 +401,9 @@ Item {
                 objectName: "replyArea"
                 visible: opacity > 0
                 opacity: root.expanded ? 1 : 0
-                clip: true
+                // Only while it opens or closes: a clip inside the list's own, on a part of a
+                // row beyond the list's edge, is not to be trusted to the software renderer.
+                clip: replyLoader.item !== null && height < replyLoader.item.implicitHeight + 6
                 implicitHeight: root.expanded && replyLoader.item
                                 ? replyLoader.item.implicitHeight + 6 : 0
                 Layout.fillWidth: true

@@ -5,6 +5,7 @@
 #include "views/WindowSettings.h"
 
 #include <QQmlEngine>
+#include <QScreen>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -129,6 +130,75 @@ private slots:
         QCOMPARE(status->property("text").toString(), "Connected");
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
+    }
+
+    // What the window really shows, drawn frame by frame by its render loop (only what
+    // changed is repainted): an open reply field scrolled to just below the list stays cut
+    // off with the list, the footer under it as it was.
+    void replyFieldScrolledBelowTheListStaysInsideIt()
+    {
+        StoreFixture fixture;
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        fixture.setConnected(true);
+        for (int i = 0; i < 12; ++i) {
+            fixture.post({{"id", QStringLiteral("n%1").arg(i)},
+                          {"appName", "Chat"},
+                          {"appPackage", "com.chat"},
+                          {"title", QStringLiteral("Title %1").arg(i)},
+                          {"text", "Some text"},
+                          {"age", 100 - i},
+                          {"actions", QVariantList{QVariantMap{
+                                          {"id", "r"}, {"label", "Reply"}, {"reply", true}}}}});
+        }
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *panel = host.createContent(ViewHost::Content::panel, &window);
+        QVERIFY(panel);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto named = [](QQuickItem *root, const QString &name) {
+            QList<QQuickItem *> todo{root};
+            while (!todo.isEmpty()) {
+                QQuickItem *item = todo.takeFirst();
+                if (item->objectName() == name)
+                    return item;
+                todo.append(item->childItems());
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QQuickItem *list = named(panel, "notificationList");
+        QQuickItem *footer = named(panel, "footer");
+        QVERIFY(list && footer);
+        // The offscreen platform's screen grab is the window's backing store: what the render
+        // loop painted, not a fresh rendering.
+        const auto shown = [&window](const QRect &area) {
+            return window.screen()->grabWindow(window.winId()).toImage().copy(area);
+        };
+        const QRect footerArea = footer->mapRectToScene(footer->boundingRect()).toRect();
+        QTest::qWait(300);
+        const QImage before = shown(footerArea);
+
+        // Open the field on a row in sight (the list scrolls to it as it takes the focus),
+        // then scroll in steps until the row's top is just inside the list's bottom edge.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = named(panel, "row:n8")));
+        row->setProperty("replyText", "typed before it scrolled away");
+        row->setProperty("expanded", true);
+        QTest::qWait(400);
+        for (int step = 8; step >= 0; --step) {
+            const qreal top = row->mapToItem(list, QPointF()).y();
+            list->setProperty("contentY", list->property("contentY").toReal() + top
+                                              - (list->height() - 8 - 4 * step));
+            QTest::qWait(40);
+        }
+        QTest::qWait(200);
+        QQuickItem *field = named(row, "replyField");
+        QVERIFY(field);
+        QVERIFY(field->mapToItem(list, QPointF()).y() > list->height());
+        QCOMPARE(shown(footerArea), before);
     }
 
     // A window opened while the release waits keeps the engine.
