@@ -629,9 +629,18 @@ Item {
                     color: sendButton.enabled
                            ? (sendButton.down ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                            : Theme.alpha(Theme.primary, 0.1)
-                    // Inside the plate: a ring outside would fall under the row's clip.
-                    border.width: sendButton.visualFocus ? 2 : 0
-                    border.color: Theme.focusRingOnAccent
+
+                    // Round the plate, where it shows against the row as on the accent.
+                    Rectangle {
+                        objectName: "focusRing"
+                        visible: sendButton.visualFocus
+                        anchors.fill: parent
+                        anchors.margins: -3
+                        radius: parent.radius + 3
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.focusRing
+                    }
                 }
                 contentItem: Item {
                     Icon {

@@ -32,7 +32,7 @@ AbstractButton {
                             : root.hovered ? Theme.alpha(Theme.primary, 0.1)
                                            : Theme.alpha(Theme.controlBackground, 0.9)
         border.width: root.visualFocus ? 2 : 1
-        border.color: root.visualFocus ? (root.primary ? Theme.focusRingOnAccent : Theme.focusRing)
+        border.color: root.visualFocus ? Theme.focusRing
                                        : root.primary ? Qt.darker(Theme.accent, 1.1)
                                                       : Theme.alpha(Theme.primary, 0.18)
     }

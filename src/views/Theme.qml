@@ -50,9 +50,6 @@ QtObject {
     // Keyboard focus rings: the accent, darkened on a light window and lightened on a dark
     // one until it stands out from the window (3:1 or more for the usual accents).
     readonly property color focusRing: isDark ? Qt.lighter(accent, 1.3) : Qt.darker(accent, 1.5)
-    // A ring drawn on an accent-filled plate: black or white, whichever the accent is not.
-    readonly property color focusRingOnAccent: 0.2126 * accent.r + 0.7152 * accent.g
-                                               + 0.0722 * accent.b > 0.5 ? "black" : "white"
     readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
     readonly property color material: alpha(window, 0.94)

@@ -199,6 +199,24 @@ void hover(QQuickWindow &window, QQuickItem &root, const QString &name)
     }
 }
 
+// The window takes the keyboard, as a panel the user opened does.
+void activate(QQuickWindow &window)
+{
+    window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("The window did not become active");
+    QTest::qWait(50);
+}
+
+// Puts the keyboard focus on the named row, as the arrow keys would.
+void focusRow(QQuickItem &root, const QString &name)
+{
+    reveal(root, name);
+    if (QQuickItem *item = findItem(&root, name))
+        item->forceActiveFocus();
+    QTest::qWait(50);
+}
+
 // Rests the pointer on the named item long enough for its tooltip to show.
 void hoverForTooltip(QQuickWindow &window, QQuickItem &root, const QString &name)
 {
@@ -241,6 +259,46 @@ QList<Scene> scenes()
                          qWarning("The window did not become active");
                      for (const char c : QByteArray("On my way!"))
                          QTest::keyClick(&w, c);
+                 }});
+    // The keyboard's focus: on a row (Down from the first), on a row's reply button (Right
+    // from the row), in a reply field opened with Ctrl+R.
+    list.append({"panel-keyboard-row", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &) {
+                     activate(w);
+                     QTest::keyClick(&w, Qt::Key_Down);
+                     QTest::keyClick(&w, Qt::Key_Down);
+                 }});
+    list.append({"panel-keyboard-actionbar", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     activate(w);
+                     focusRow(r, "row:c1");
+                     QTest::keyClick(&w, Qt::Key_Right);
+                 }});
+    list.append({"panel-keyboard-reply", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) { threeApps(f); }, {},
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     activate(w);
+                     focusRow(r, "row:c2");
+                     QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+                     QTest::qWait(300);
+                     for (const char c : QByteArray("See you at 1"))
+                         QTest::keyClick(&w, c);
+                     // On to the send button, whose ring shows on the accent.
+                     QTest::keyClick(&w, Qt::Key_Tab);
+                 }});
+    list.append({"banner-keyboard", ViewHost::Content::panel, {380, 460},
+                 [](StoreFixture &f, WindowSettings &) {
+                     threeApps(f);
+                     f.setCall("ringing", "+44 20 7946 0958", "Ada Lovelace");
+                 }, {},
+                 [](QQuickWindow &w, QQuickItem &r) {
+                     activate(w);
+                     // Tab onto Accept, as the keyboard reaches it.
+                     if (QQuickItem *decline = findItem(&r, "declineButton"))
+                         decline->forceActiveFocus(Qt::TabFocusReason);
+                     QTest::keyClick(&w, Qt::Key_Tab);
                  }});
     list.append({"panel-search", ViewHost::Content::panel, {380, 460},
                  [](StoreFixture &f, WindowSettings &) {
