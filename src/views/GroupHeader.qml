@@ -20,6 +20,8 @@ Item {
     property bool floating: false
 
     readonly property bool isPinnedGroup: groupKey === "__pinned__"
+    // Screen readers get `expanded` as the header's state (see DisclosureAccessible.h).
+    readonly property bool accessibleExpandable: true
 
     signal toggleRequested()
     signal unpinAllRequested()
@@ -34,11 +36,9 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: displayName
-    Accessible.description: expanded
-        //: A group of notifications for screen readers: how many, and that its rows show.
-        ? qsTr("%n notification(s), expanded", "", count)
-        //: A group of notifications for screen readers: how many, and that its rows are hidden.
-        : qsTr("%n notification(s), collapsed", "", count)
+    //: A group of notifications for screen readers: how many it holds. Whether it is open is
+    //: read from its state.
+    Accessible.description: qsTr("%n notification(s)", "", count)
     Accessible.focusable: true
     Accessible.onPressAction: toggleRequested()
     Accessible.onToggleAction: toggleRequested()

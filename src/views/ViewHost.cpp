@@ -1,6 +1,7 @@
 #include "ViewHost.h"
 
 #include "ContentViewModel.h"
+#include "DisclosureAccessible.h"
 #include "ImageProviders.h"
 #include "ViewActions.h"
 #include "WindowSettings.h"
@@ -52,6 +53,7 @@ void ViewHost::registerViews()
 {
     static const bool registered = [] {
         qml_register_types_Pelorn_Views();
+        installDisclosureAccessible();
         return true;
     }();
     Q_UNUSED(registered);

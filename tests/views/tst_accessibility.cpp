@@ -156,9 +156,9 @@ private slots:
         QTest::newRow("pinned row") << rows << QAccessible::ListItem << "Title m1, Text m1"
                                     << "pinned";
         QTest::newRow("group header") << rows << QAccessible::Button << "Chat"
-                                      << "expanded";
+                                      << "2 notification";
         QTest::newRow("pinned group header") << rows << QAccessible::Button << "Pinned"
-                                             << "expanded";
+                                             << "1 notification";
         QTest::newRow("clear app") << rows << QAccessible::Button
                                    << "Clear all Chat notifications" << "";
         QTest::newRow("unpin all") << rows << QAccessible::Button << "Unpin all" << "";
@@ -357,12 +357,26 @@ private slots:
         row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(panel.actions.calls(), QStringList{"openUrl(https://example.com/c1)"});
 
+        // The header: open or closed is its state, its actions open and close it, and it sits
+        // in the list beside the rows.
         QAccessibleInterface *header = find(tree(panel.window), QAccessible::Button, "Chat");
         QVERIFY(header);
+        QVERIFY(header->state().expandable);
+        QVERIFY(header->state().expanded);
+        QAccessibleInterface *list = find(tree(panel.window), QAccessible::List, "Notifications");
+        QCOMPARE(header->parent(), list);
+        QCOMPARE(list->child(list->indexOfChild(header)), header);
+        QVERIFY(header->rect().isValid());
+        QAccessibleInterface *clear = header->child(0);
+        QVERIFY(clear);
+        QCOMPARE(header->childCount(), 1);
+        QCOMPARE(name(clear), "Clear all Chat notifications");
+        QCOMPARE(clear->parent(), header);
+        header->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_VERIFY(!header->state().expanded);
+        QVERIFY(header->state().expandable);
         header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(header->text(QAccessible::Description).endsWith("collapsed"));
-        header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QTRY_VERIFY(header->text(QAccessible::Description).endsWith("expanded"));
+        QTRY_VERIFY(header->state().expanded);
 
         // The focus on the row (made anew as the group opened): its controls are there, named.
         QTRY_VERIFY((row = find(tree(panel.window), QAccessible::ListItem, "Title c1, Text c1")));
