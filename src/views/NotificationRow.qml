@@ -43,13 +43,9 @@ Item {
     property bool expanded: startReplying
     property string replyText
     // The keyboard focus is on the row or on one of its controls: they stay shown while it is.
-    readonly property bool focusWithin: {
-        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
-            if (item === root)
-                return true
-        }
-        return false
-    }
+    // Set as the focus comes and goes (the row's and each control's report it), not bound to
+    // the window's focus item: that binding would cost every row its share of each frame.
+    property bool focusWithin: false
     readonly property bool hovered: hover.hovered || focusWithin
     readonly property bool hasActionBar: canReply || hasUrl
     readonly property bool actionBarShown: hasActionBar && (hovered || expanded)
@@ -109,6 +105,15 @@ Item {
         else
             startReply()
     }
+    // Called as the row or one of its controls gains or loses the focus. The window knows
+    // the new focus item before anyone hears of the change, so that a move from the row to
+    // its control, or between its controls, never seems to leave the row.
+    function updateFocusWithin() {
+        const item = Window.activeFocusItem
+        const inside = item === root || holds(item)
+        if (focusWithin !== inside)
+            focusWithin = inside
+    }
     function holds(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if (at === root)
@@ -132,6 +137,7 @@ Item {
     Accessible.description: accessibleDescription
     Accessible.focusable: true
     Accessible.onPressAction: activate()
+    onActiveFocusChanged: updateFocusWithin()
     Keys.onPressed: event => {
         // Keys typed into the reply field stay there.
         const inField = replyField !== null && replyField.activeFocus
@@ -369,7 +375,9 @@ Item {
                 // Laid out whenever the row has one (a layout leaves invisible items out),
                 // drawn while it shows.
                 visible: root.hasActionBar
-                opacity: root.actionBarShown ? 1 : 0
+                // Faded in and out by the bar's buttons, made on first use: the animation is
+                // not made for every row.
+                opacity: 0
                 // Its room is kept whether it shows or not, so that the row keeps its height
                 // under the pointer and the list does not move.
                 implicitHeight: root.hasActionBar
@@ -378,12 +386,6 @@ Item {
                                                              : 0) + 6
                                 : 0
                 Layout.fillWidth: true
-                Behavior on opacity {
-                    NumberAnimation {
-                        duration: Theme.replyDuration
-                        easing.type: Easing.InOutQuad
-                    }
-                }
 
                 Loader {
                     id: actionLoader
@@ -396,29 +398,21 @@ Item {
                 }
             }
 
-            // Reply field.
+            // Reply field: made when it first opens, gone once it has closed. It slides open
+            // and fades in, both run by the field's own part.
             Item {
+                id: replyArea
+
                 objectName: "replyArea"
                 visible: opacity > 0
-                opacity: root.expanded ? 1 : 0
+                // Run by the field's part as it opens and closes: 0 closed, 1 open.
+                opacity: 0
                 // Only while it opens or closes: a clip inside the list's own, on a part of a
                 // row beyond the list's edge, is not to be trusted to the software renderer.
-                clip: replyLoader.item !== null && height < replyLoader.item.implicitHeight + 6
-                implicitHeight: root.expanded && replyLoader.item
-                                ? replyLoader.item.implicitHeight + 6 : 0
+                clip: opacity < 1
+                implicitHeight: replyLoader.item
+                                ? Math.round(opacity * (replyLoader.item.implicitHeight + 6)) : 0
                 Layout.fillWidth: true
-                Behavior on implicitHeight {
-                    NumberAnimation {
-                        duration: Theme.replyDuration
-                        easing.type: Easing.InOutQuad
-                    }
-                }
-                Behavior on opacity {
-                    NumberAnimation {
-                        duration: Theme.replyDuration
-                        easing.type: Easing.InOutQuad
-                    }
-                }
 
                 Loader {
                     id: replyLoader
@@ -426,9 +420,10 @@ Item {
                     x: 44
                     y: 6
                     width: parent.width - 44
-                    active: root.expanded
+                    active: root.expanded || replyArea.opacity > 0
                     sourceComponent: replyComponent
-                    onLoaded: item.field.forceActiveFocus()
+                    onLoaded: if (root.expanded)
+                                  item.field.forceActiveFocus()
                 }
             }
 
@@ -476,13 +471,8 @@ Item {
             height: hoverLoader.item ? hoverLoader.item.implicitHeight : 18
             // Shown at once (still fading in): the keyboard can reach them from the start.
             visible: shown || opacity > 0
-            opacity: shown ? 1 : 0
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: Theme.hoverDuration
-                    easing.type: Easing.InOutQuad
-                }
-            }
+            // Faded in and out by the controls, made on first use.
+            opacity: 0
 
             Loader {
                 id: hoverLoader
@@ -499,6 +489,27 @@ Item {
         RowLayout {
             spacing: 6
 
+            // Fades the bar in as it is made, then in and out as it shows and hides.
+            NumberAnimation {
+                id: barFade
+
+                target: actionBar
+                property: "opacity"
+                duration: Theme.replyDuration
+                easing.type: Easing.InOutQuad
+            }
+            Connections {
+                target: root
+                function onActionBarShownChanged() {
+                    barFade.to = root.actionBarShown ? 1 : 0
+                    barFade.restart()
+                }
+            }
+            Component.onCompleted: {
+                barFade.to = root.actionBarShown ? 1 : 0
+                barFade.restart()
+            }
+
             Repeater {
                 model: root.replyActions
 
@@ -510,6 +521,7 @@ Item {
                     activeFocusOnTab: root.hovered
                     text: modelData.label
                     symbol: "arrowshape.turn.up.left"
+                    onActiveFocusChanged: root.updateFocusWithin()
                     onClicked: root.toggleReply()
                 }
             }
@@ -520,6 +532,7 @@ Item {
                 visible: root.hasUrl
                 text: "Open"
                 symbol: "arrow.up.right.square"
+                onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.openUrl()
             }
             Item {
@@ -533,6 +546,26 @@ Item {
 
         Row {
             spacing: 4
+
+            NumberAnimation {
+                id: controlsFade
+
+                target: hoverControls
+                property: "opacity"
+                duration: Theme.hoverDuration
+                easing.type: Easing.InOutQuad
+            }
+            Connections {
+                target: hoverControls
+                function onShownChanged() {
+                    controlsFade.to = hoverControls.shown ? 1 : 0
+                    controlsFade.restart()
+                }
+            }
+            Component.onCompleted: {
+                controlsFade.to = hoverControls.shown ? 1 : 0
+                controlsFade.restart()
+            }
 
             IconButton {
                 id: pinButton
@@ -548,6 +581,7 @@ Item {
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
                 toolTip: root.isPinned ? "Unpin" : "Pin"
+                onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.togglePinRequested()
             }
             IconButton {
@@ -563,6 +597,7 @@ Item {
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
                 toolTip: "Dismiss"
+                onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.dismissRequested()
             }
         }
@@ -575,6 +610,28 @@ Item {
             readonly property alias field: field
 
             spacing: 6
+
+            // Opens the area (height and opacity together) as it is made, then opens and
+            // closes it with the row.
+            NumberAnimation {
+                id: areaFade
+
+                target: replyArea
+                property: "opacity"
+                duration: Theme.replyDuration
+                easing.type: Easing.InOutQuad
+            }
+            Connections {
+                target: root
+                function onExpandedChanged() {
+                    areaFade.to = root.expanded ? 1 : 0
+                    areaFade.restart()
+                }
+            }
+            Component.onCompleted: {
+                areaFade.to = root.expanded ? 1 : 0
+                areaFade.restart()
+            }
 
             TextField {
                 id: field
@@ -602,6 +659,7 @@ Item {
                 Accessible.name: "Reply to " + root.appName
                 onTextEdited: root.replyText = text
                 onAccepted: root.sendReply()
+                onActiveFocusChanged: root.updateFocusWithin()
                 Keys.onEscapePressed: {
                     root.expanded = false
                     root.forceActiveFocus()
@@ -650,6 +708,7 @@ Item {
                         color: sendButton.enabled ? "white" : Theme.alpha(Theme.secondary, 0.7)
                     }
                 }
+                onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.sendReply()
             }
         }
