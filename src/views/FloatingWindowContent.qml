@@ -271,7 +271,13 @@ Item {
             apps: seenAppsModel
             anchorItem: footer.filterButton
             Component.onCompleted: open()
-            onClosed: root.showFilterSettings = false
+            onClosed: {
+                // Closed from the keyboard, the focus went nowhere: back to its button.
+                const focused = root.Window.activeFocusItem
+                if (!focused || focused === root.Window.contentItem)
+                    footer.filterButton.forceActiveFocus(Qt.TabFocusReason)
+                root.showFilterSettings = false
+            }
         }
     }
 }

@@ -74,6 +74,27 @@ TestCase {
         return found
     }
 
+    // The keyboard as in the panel: the focus starts on the first row, the arrows walk the
+    // list, typing goes to the search and Escape clears it.
+    function test_keyboard() {
+        fixture.setConnected(true)
+        fixture.post({ id: "m1", appName: "Mail", appPackage: "com.mail", title: "M", age: 20 })
+        fixture.post({ id: "c1", appName: "Chat", appPackage: "com.chat", title: "C", age: 10 })
+        const view = makeFloating()
+        const focusedName = () => testCase.Window.activeFocusItem
+                                  ? testCase.Window.activeFocusItem.objectName : ""
+        tryVerify(() => focusedName() === "row:c1")
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "groupHeader")
+        keyClick(Qt.Key_Down)
+        compare(focusedName(), "row:m1")
+        keyClick("m")
+        compare(focusedName(), "searchField")
+        compare(fixture.store.searchText, "m")
+        keyClick(Qt.Key_Escape)
+        compare(fixture.store.searchText, "")
+    }
+
     function test_disconnectKeepsTheList() {
         const view = makeFloating()
         fixture.setListening(false)

@@ -284,6 +284,8 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(panel, "showFilterSettings", false)
         compare(escapesLeft, 0)
+        // The focus goes back to the button that opened it.
+        compare(focused(), item(panel, "filterButton"))
         // Nothing left to close: the Escape is the window's.
         row.forceActiveFocus()
         keyClick(Qt.Key_Escape)
