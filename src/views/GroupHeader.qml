@@ -20,6 +20,8 @@ Item {
     property bool floating: false
 
     readonly property bool isPinnedGroup: groupKey === "__pinned__"
+    // The focus was put here as the panel opened: no ring until a key is pressed here.
+    property bool quietFocus: false
     // Screen readers get `expanded` as the header's state (see DisclosureAccessible.h).
     readonly property bool accessibleExpandable: true
 
@@ -43,6 +45,7 @@ Item {
     Accessible.onPressAction: toggleRequested()
     Accessible.onToggleAction: toggleRequested()
     Keys.onPressed: event => {
+        quietFocus = false
         if (!activeFocus) {
             // Keys a control of the header left alone (the clear button).
             event.accepted = false
@@ -94,7 +97,7 @@ Item {
         anchors.fill: parent
         radius: 6
         color: hover.hovered ? Theme.alpha(Theme.quaternaryFill, 0.5) : "transparent"
-        border.width: root.activeFocus ? 2 : 0
+        border.width: root.activeFocus && !root.quietFocus ? 2 : 0
         border.color: Theme.focusRing
     }
 

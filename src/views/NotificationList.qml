@@ -36,6 +36,9 @@ Item {
     // Reply drafts by notification id, kept while the panel lives: a row made again (its
     // group closed and opened) starts with what was typed.
     readonly property var drafts: ({})
+    // The entry the panel put the focus on as it opened; it shows no focus until the user
+    // presses a key there or the focus moves on.
+    property Item quietEntry: null
 
     signal searchRequested(string text)
 
@@ -87,13 +90,19 @@ Item {
         const group = groupAt(list.count - 1)
         return group ? lastEntryOf(group) : null
     }
-    // The first row (or the first header, its group closed), for the focus as the panel opens.
+    // The first row (or the first header, its group closed), for the focus as the panel
+    // opens: quietly, so that a pointer user sees no ring.
     function focusFirst(): bool {
         list.forceLayout()
         const group = groupAt(0)
         if (!group)
             return false
-        return focusEntry(group.open && group.rowCount > 0 ? group.rowAt(0) : group.header)
+        const entry = group.open && group.rowCount > 0 ? group.rowAt(0) : group.header
+        quietEntry = entry
+        if (focusEntry(entry))
+            return true
+        quietEntry = null
+        return false
     }
     function navigate(group: Item, row: Item, key: int) {
         switch (key) {
@@ -307,10 +316,15 @@ Item {
                     width: parent.width
                     activeFocusOnTab: root.currentEntry ? root.currentEntry === header
                                                         : group.index === 0
-                    onActiveFocusChanged: if (activeFocus) {
-                                              root.currentEntry = header
-                                              root.ensureVisible(header)
-                                          }
+                    quietFocus: root.quietEntry === header
+                    onActiveFocusChanged: {
+                        if (activeFocus) {
+                            root.currentEntry = header
+                            root.ensureVisible(header)
+                        } else if (root.quietEntry === header) {
+                            root.quietEntry = null
+                        }
+                    }
                     onNavigateRequested: key => root.navigate(group, null, key)
                     onTyped: text => root.searchRequested(text)
                     groupKey: group.groupKey
@@ -365,6 +379,7 @@ Item {
 
                         width: parent.width - parent.leftPadding - parent.rightPadding
                         activeFocusOnTab: root.currentEntry === row
+                        quietFocus: root.quietEntry === row
                         replyText: root.drafts[notificationId] ?? ""
                         inScene: group.holdsFocus || startReplying
                                  || (group.nearView && y + height >= group.nearTop
@@ -379,10 +394,14 @@ Item {
                         onReplyTextChanged: if (replyText.length > 0
                                                     || root.drafts[notificationId] !== undefined)
                                                 root.drafts[notificationId] = replyText
-                        onFocusWithinChanged: if (focusWithin) {
-                                                  root.currentEntry = row
-                                                  root.showFocus(row)
-                                              }
+                        onFocusWithinChanged: {
+                            if (focusWithin) {
+                                root.currentEntry = row
+                                root.showFocus(row)
+                            } else if (root.quietEntry === row) {
+                                root.quietEntry = null
+                            }
+                        }
                         // The reply field opening, or a focused control's row growing.
                         onHeightChanged: if (focusWithin)
                                              root.showFocus(row)

@@ -46,7 +46,10 @@ Item {
     // Set as the focus comes and goes (the row's and each control's report it), not bound to
     // the window's focus item: that binding would cost every row its share of each frame.
     property bool focusWithin: false
-    readonly property bool hovered: hover.hovered || focusWithin
+    // The focus was put here as the panel opened, not by the user: no ring and no controls
+    // until a key is pressed on the row.
+    property bool quietFocus: false
+    readonly property bool hovered: hover.hovered || (focusWithin && !quietFocus)
     readonly property bool hasActionBar: canReply || hasUrl
     readonly property bool actionBarShown: hasActionBar && (hovered || expanded)
     readonly property Item replyField: replyLoader.item ? replyLoader.item.field : null
@@ -139,6 +142,7 @@ Item {
     Accessible.onPressAction: activate()
     onActiveFocusChanged: updateFocusWithin()
     Keys.onPressed: event => {
+        quietFocus = false
         // Keys typed into the reply field stay there.
         const inField = replyField !== null && replyField.activeFocus
         const mirrored = LayoutMirroring.enabled
@@ -235,7 +239,7 @@ Item {
         // Keyboard focus ring.
         Rectangle {
             objectName: "focusRing"
-            visible: root.activeFocus
+            visible: root.activeFocus && !root.quietFocus
             anchors.fill: parent
             radius: 10
             color: "transparent"

@@ -82,10 +82,22 @@ TestCase {
         post("c2", "Chat", { age: 100, url: "https://example.com/c2" })
     }
 
+    // On the first row, quietly: no ring and no controls for a pointer user, until a key.
     function test_focusStartsOnTheFirstRow() {
         twoGroups()
         const panel = makePanel()
         tryCompare(testCase, "focusedEntryName", "row:c2")
+        const first = item(panel, "row:c2")
+        compare(item(first, "focusRing").visible, false)
+        compare(first.hovered, false)
+        keyClick(Qt.Key_Down)
+        const second = item(panel, "row:c1")
+        verify(second.activeFocus)
+        verify(item(second, "focusRing").visible)
+        verify(second.hovered)
+        // Back on the first row the ring shows.
+        keyClick(Qt.Key_Up)
+        verify(item(first, "focusRing").visible)
     }
     readonly property string focusedEntryName: focusedEntry()
 
