@@ -198,7 +198,8 @@ int runApplication(int argc, char *argv[])
     const DisplayPlatform::Environment environment = DisplayPlatform::current();
     const DisplayPlatform::Choice choice =
         DisplayPlatform::choose(environment, &DisplayPlatform::waylandPluginInstalled,
-                                &DisplayPlatform::waylandSocketExists);
+                                &DisplayPlatform::waylandSocketExists,
+                                &DisplayPlatform::x11ServerReachable);
     if (choice.error) {
         // Qt would abort on a platform it cannot load; this says what to do instead.
         Log::write(*choice.error);
