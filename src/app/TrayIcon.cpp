@@ -154,6 +154,10 @@ void TrayIcon::refreshLaunchAtLogin()
 void TrayIcon::onMenuAboutToShow()
 {
     refreshLaunchAtLogin();
+    // The menu takes the panel's place, as one tray popup gives way to another. Hosts that
+    // draw the menu themselves (GNOME's AppIndicator extension) keep the keyboard focus
+    // where it was, so the panel would not see the click on the icon.
+    m_app.closePanel();
     if (m_poppingMenu)
         return;
     // A host about to draw the menu: the pointer is on the icon just clicked, where the

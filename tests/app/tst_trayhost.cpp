@@ -186,6 +186,7 @@ private slots:
     void activateTogglesThePanel();
     void activateFarFromThePointerOpensThePanelByTheClick();
     void contextMenuShowsTheMenuForHostsThatDrawNone();
+    void hostOpeningTheMenuClosesThePanel();
     void menuEntryClickedInTheHostsMenu();
     void trayGoingAndComingBack();
     void windowsAskForNoStaysOnTopState();
@@ -469,6 +470,16 @@ void TestTrayHost::contextMenuShowsTheMenuForHostsThatDrawNone()
 
     // A middle click does what a click does.
     askHost("SecondaryActivate", {item(), 1200, 790});
+    QTRY_VERIFY(!m_app->menuPanel());
+}
+
+// GNOME's AppIndicator extension opens the menu on a single click and leaves the keyboard
+// focus with the panel: the menu's opening closes it.
+void TestTrayHost::hostOpeningTheMenuClosesThePanel()
+{
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    askHost("Menu", {item()});
     QTRY_VERIFY(!m_app->menuPanel());
 }
 
