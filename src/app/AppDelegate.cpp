@@ -155,6 +155,12 @@ bool AppDelegate::rejoinBus(const QDBusConnection &bus)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    if (m_services.windowMover) {
+        // sway's bars (waybar) are unknown to X11 clients: sway says where windows may go.
+        connect(m_services.windowMover.get(), &SwayWindowMover::usableAreaKnown, this,
+                [](const QRect &area) { TrayIcon::setUsableAreaHint(area); });
+        m_services.windowMover->requestUsableArea();
+    }
     // Step one, the pelorn: link handler, is registerURLHandler(): it decides whether this
     // process stays at all and so runs before anything is built.
 

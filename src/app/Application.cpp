@@ -174,6 +174,8 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     busUsers.fileManager = fileManager.get();
     services.fileManager = std::move(fileManager);
     services.neighbours = std::make_unique<KernelNeighbourTable>();
+    if (const QString sway = SwayWindowMover::sessionSocket(); !sway.isEmpty())
+        services.windowMover = std::make_unique<SwayWindowMover>(sway);
     services.headless = headless;
     if (!headless) {
         busUsers.trayBus = std::make_shared<QDBusConnection>(bus);

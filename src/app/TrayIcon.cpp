@@ -86,15 +86,37 @@ bool TrayIcon::isShown() const
     return m_item->isShown();
 }
 
+namespace {
+
+std::optional<QRect> usableAreaHint;
+
+} // namespace
+
+void TrayIcon::setUsableAreaHint(const std::optional<QRect> &area)
+{
+    usableAreaHint = area;
+}
+
+QRect TrayIcon::availableArea(const QScreen *screen)
+{
+    const QRect available = screen->availableGeometry();
+    // Only a hint inside this screen that leaves room for bars the work area does not show.
+    if (usableAreaHint && screen->geometry().contains(*usableAreaHint)
+        && available.contains(*usableAreaHint)) {
+        return *usableAreaHint;
+    }
+    return available;
+}
+
 QList<WindowPlacement::ScreenArea> TrayIcon::screenAreas()
 {
     QList<WindowPlacement::ScreenArea> areas;
     QScreen *primary = QGuiApplication::primaryScreen();
     if (primary)
-        areas.append({primary->geometry(), primary->availableGeometry()});
+        areas.append({primary->geometry(), availableArea(primary)});
     for (QScreen *screen : QGuiApplication::screens()) {
         if (screen != primary)
-            areas.append({screen->geometry(), screen->availableGeometry()});
+            areas.append({screen->geometry(), availableArea(screen)});
     }
     return areas;
 }
