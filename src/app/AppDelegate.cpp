@@ -91,13 +91,13 @@ Alert AppDelegate::welcomeAlert()
 {
     Alert alert;
     alert.style = Alert::Style::informational;
-    alert.messageText = QStringLiteral("Welcome to Pelorn!");
-    alert.informativeText = QStringLiteral(
+    alert.messageText = tr("Welcome to Pelorn!");
+    alert.informativeText = tr(
         "Pelorn creates a secure, encrypted connection between your Android phone and this "
         "computer so your notifications stay private.\n\n"
         "The encryption key is created once and kept in Pelorn's data folder in your home "
         "directory, so there is nothing more to set up.");
-    alert.buttons = {QStringLiteral("Got it")};
+    alert.buttons = {tr("Got it")};
     return alert;
 }
 
