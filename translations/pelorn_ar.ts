@@ -12,7 +12,7 @@ Read, reply and find your phone without picking it up.</source>
     <message>
         <source>© %1 Pelorn. All rights reserved.</source>
         <extracomment>%1 is the year</extracomment>
-        <translation>© %1 Pelorn. جميع الحقوق محفوظة.</translation>
+        <translation>‏© %1 Pelorn. جميع الحقوق محفوظة.</translation>
     </message>
     <message>
         <source>Version %1 (%2)</source>
@@ -200,6 +200,14 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Clear all %1 notifications</source>
         <extracomment>%1 is an app&apos;s name</extracomment>
         <translation>مسح كل إشعارات %1</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>المثبّتة</translation>
     </message>
 </context>
 <context>
@@ -713,7 +721,7 @@ and tap &quot;Scan QR Code&quot;</source>
     <message>
         <source>Pelorn %1 is available!</source>
         <extracomment>%1 is a version number</extracomment>
-        <translation>Pelorn %1 متاح الآن!</translation>
+        <translation>‏Pelorn %1 متاح الآن!</translation>
     </message>
     <message>
         <source>A new version of Pelorn is ready to download.</source>
@@ -743,7 +751,7 @@ and tap &quot;Scan QR Code&quot;</source>
     <message>
         <source>Pelorn %1 is the latest version.</source>
         <extracomment>%1 is a version number</extracomment>
-        <translation>Pelorn %1 هو أحدث إصدار.</translation>
+        <translation>‏Pelorn %1 هو أحدث إصدار.</translation>
     </message>
     <message>
         <source>OK</source>

@@ -203,6 +203,14 @@ Der Schlüssel wird einmal erzeugt und im Datenordner von Pelorn in Ihrem persö
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>Angeheftet</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>

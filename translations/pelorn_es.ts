@@ -203,6 +203,14 @@ La clave de cifrado se crea una sola vez y se guarda en la carpeta de datos de P
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>Fijadas</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>

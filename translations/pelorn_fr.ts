@@ -203,6 +203,14 @@ La clé de chiffrement est créée une seule fois et conservée dans le dossier 
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>Épinglées</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>

@@ -12,7 +12,7 @@ Read, reply and find your phone without picking it up.</source>
     <message>
         <source>© %1 Pelorn. All rights reserved.</source>
         <extracomment>%1 is the year</extracomment>
-        <translation>© %1 Pelorn. כל הזכויות שמורות.</translation>
+        <translation>‏© %1 Pelorn. כל הזכויות שמורות.</translation>
     </message>
     <message>
         <source>Version %1 (%2)</source>
@@ -200,6 +200,14 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Clear all %1 notifications</source>
         <extracomment>%1 is an app&apos;s name</extracomment>
         <translation>ניקוי כל ההתראות של %1</translation>
+    </message>
+</context>
+<context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>מוצמדות</translation>
     </message>
 </context>
 <context>

@@ -203,6 +203,14 @@ La chiave di cifratura viene creata una sola volta e conservata nella cartella d
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>Appuntate</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>

@@ -203,6 +203,14 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>固定済み</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>

@@ -203,6 +203,14 @@ A chave de criptografia é criada uma única vez e guardada na pasta de dados do
     </message>
 </context>
 <context>
+    <name>GroupsModel</name>
+    <message>
+        <source>Pinned</source>
+        <extracomment>The group of pinned notifications</extracomment>
+        <translation>Fixadas</translation>
+    </message>
+</context>
+<context>
     <name>IncomingCallBanner</name>
     <message>
         <source>Incoming call from %1</source>
