@@ -698,7 +698,7 @@ and tap &quot;Scan QR Code&quot;</source>
     <message>
         <source>Download size: %1</source>
         <extracomment>%1 is a size as the update server gives it, such as &quot;12 MB&quot;</extracomment>
-        <translation>גודל ההורדה: %1</translation>
+        <translation>גודל ההורדה: ⁦%1⁩</translation>
     </message>
     <message>
         <source>Download Update</source>
