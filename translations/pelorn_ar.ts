@@ -82,6 +82,15 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Cancel</source>
         <translation>إلغاء</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>لا توجد أيقونة لـ Pelorn في علبة النظام هنا</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>سطح المكتب هذا لا يعرض أيقونات علبة النظام. شغّل Pelorn مرة أخرى من قائمة التطبيقات لفتح نافذته. في GNOME، تضيف إضافة AppIndicator (gnome-shell-extension-appindicator) علبة للنظام.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ Der Schlüssel wird einmal erzeugt und im Datenordner von Pelorn in Ihrem persö
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Pelorn hat hier kein Symbol im Systemabschnitt</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Diese Arbeitsumgebung zeigt keine Symbole im Systemabschnitt. Starten Sie Pelorn erneut über das Anwendungsmenü, um sein Fenster zu öffnen. Unter GNOME fügt die Erweiterung AppIndicator (gnome-shell-extension-appindicator) einen Systemabschnitt hinzu.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ La clave de cifrado se crea una sola vez y se guarda en la carpeta de datos de P
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Pelorn no tiene aquí icono en la bandeja del sistema</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Este escritorio no muestra iconos en la bandeja del sistema. Vuelva a iniciar Pelorn desde el menú de aplicaciones para abrir su ventana. En GNOME, la extensión AppIndicator (gnome-shell-extension-appindicator) añade una bandeja.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ La clé de chiffrement est créée une seule fois et conservée dans le dossier 
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Pelorn n’a pas d’icône dans la zone de notification ici</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Ce bureau n’affiche pas d’icônes dans la zone de notification. Relancez Pelorn depuis le menu des applications pour ouvrir sa fenêtre. Sous GNOME, l’extension AppIndicator (gnome-shell-extension-appindicator) ajoute une zone de notification.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

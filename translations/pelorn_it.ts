@@ -82,6 +82,15 @@ La chiave di cifratura viene creata una sola volta e conservata nella cartella d
         <source>Cancel</source>
         <translation>Annulla</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Pelorn non ha un&apos;icona nell&apos;area di notifica qui</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Questo desktop non mostra icone nell&apos;area di notifica. Avvia di nuovo Pelorn dal menu delle applicazioni per aprirne la finestra. Su GNOME, l&apos;estensione AppIndicator (gnome-shell-extension-appindicator) aggiunge un&apos;area di notifica.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>ここでは Pelorn のトレイアイコンを表示できません</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>このデスクトップはトレイアイコンを表示しません。アプリケーションメニューから Pelorn をもう一度起動すると、ウィンドウが開きます。GNOME では AppIndicator 拡張機能 (gnome-shell-extension-appindicator) でトレイを追加できます。</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ A chave de criptografia é criada uma única vez e guardada na pasta de dados do
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>O Pelorn não tem ícone na bandeja do sistema aqui</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Esta área de trabalho não mostra ícones na bandeja do sistema. Inicie o Pelorn novamente pelo menu de aplicativos para abrir a janela dele. No GNOME, a extensão AppIndicator (gnome-shell-extension-appindicator) adiciona uma bandeja.</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

@@ -82,6 +82,15 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Здесь у Pelorn нет значка в системном лотке</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>Эта рабочая среда не показывает значки в системном лотке. Запустите Pelorn ещё раз из меню приложений, чтобы открыть его окно. В GNOME системный лоток добавляет расширение AppIndicator (gnome-shell-extension-appindicator).</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

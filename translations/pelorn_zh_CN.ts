@@ -82,6 +82,15 @@ The encryption key is created once and kept in Pelorn&apos;s data folder in your
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Pelorn has no tray icon here</source>
+        <translation>Pelorn 在此处没有托盘图标</translation>
+    </message>
+    <message>
+        <source>This desktop shows no tray icons. Start Pelorn again from the applications menu to open its window. On GNOME, the AppIndicator extension (gnome-shell-extension-appindicator) adds a tray.</source>
+        <extracomment>A desktop notification; the extension&apos;s and package&apos;s names stay as they are</extracomment>
+        <translation>此桌面不显示托盘图标。请从应用程序菜单再次启动 Pelorn 以打开其窗口。在 GNOME 上，AppIndicator 扩展（gnome-shell-extension-appindicator）可添加托盘。</translation>
+    </message>
 </context>
 <context>
     <name>BatteryGroup</name>

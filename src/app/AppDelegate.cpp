@@ -226,10 +226,11 @@ void AppDelegate::reportNoTray()
         return;
     m_preferences.setBoolean(noTrayHintShownKey, true);
     m_services.notifier->post(
-        QStringLiteral("pelorn-no-tray"), QStringLiteral("Pelorn has no tray icon here"),
-        QStringLiteral("This desktop shows no tray icons. Start Pelorn again from the "
-                       "applications menu to open its window. On GNOME, the AppIndicator "
-                       "extension (gnome-shell-extension-appindicator) adds a tray."),
+        QStringLiteral("pelorn-no-tray"), tr("Pelorn has no tray icon here"),
+        //: A desktop notification; the extension's and package's names stay as they are
+        tr("This desktop shows no tray icons. Start Pelorn again from the applications menu to "
+           "open its window. On GNOME, the AppIndicator extension "
+           "(gnome-shell-extension-appindicator) adds a tray."),
         [](const std::optional<QString> &error) {
             if (error)
                 Log::write(QStringLiteral("Failed to schedule notification: ") + *error);
