@@ -104,6 +104,8 @@ const Pair pairs[] = {
     {"accent", "rowBackground", 3},
     {"accent", "controlBackground", 3},
     {"primary", "window", 4.5},
+    // About's grey text, from its own window's palette.
+    {"aboutSecondary", "aboutWindow", 4.5},
 };
 
 } // namespace
@@ -173,7 +175,12 @@ void TestContrast::themePairs()
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Pelorn.Views\n"
-                      "QtObject { readonly property QtObject theme: Theme }",
+                      "QtObject {\n"
+                      "    readonly property QtObject theme: Theme\n"
+                      "    readonly property color aboutSecondary: Theme.readable(\n"
+                      "        Theme.palette.windowText, 0.55, 4.5, [Theme.palette.window])\n"
+                      "    readonly property color aboutWindow: Theme.palette.window\n"
+                      "}",
                       QUrl(QStringLiteral("qrc:/ContrastProbe.qml")));
     const std::unique_ptr<QObject> holder(component.create());
     QVERIFY2(holder, qPrintable(component.errorString()));
@@ -181,8 +188,11 @@ void TestContrast::themePairs()
     QVERIFY(theme);
     theme->setProperty("darkStyleShown", chosen.darkStyle);
 
-    const QColor back = theme->property(qPrintable(background)).value<QColor>();
-    const QColor fore = theme->property(qPrintable(foreground)).value<QColor>();
+    // Theme's colours, or one the probe works out as a view does.
+    const QObject *owner = holder->property(qPrintable(foreground)).isValid() ? holder.get() : theme;
+    const QColor fore = owner->property(qPrintable(foreground)).value<QColor>();
+    const QObject *under = holder->property(qPrintable(background)).isValid() ? holder.get() : theme;
+    const QColor back = under->property(qPrintable(background)).value<QColor>();
     QVERIFY(back.isValid() && fore.isValid());
     // Surfaces are opaque over the window; a translucent one is laid over it first.
     const QColor window = theme->property("window").value<QColor>();
