@@ -21,11 +21,13 @@ RowLayout {
     readonly property string symbol: Theme.batterySymbol(level)
     // The level as this language writes a percentage.
     //: Battery level; %1 is the number, then the percent sign as this language places it
-    readonly property string levelText: qsTr("%1%").arg(Number(level).toLocaleString(Qt.locale(), "f", 0))
+    readonly property string levelText: qsTr("%1%").arg(Number(level).toLocaleString(Qt.locale(),
+                                                                                  "f", 0))
 
     spacing: 3
     Accessible.role: Accessible.StaticText
-    Accessible.name: charging ? qsTr("Battery %1, charging").arg(levelText) : qsTr("Battery %1").arg(levelText)
+    Accessible.name: charging ? qsTr("Battery %1, charging").arg(levelText)
+                              : qsTr("Battery %1").arg(levelText)
 
     component Bolt: Canvas {
         property real size: 8

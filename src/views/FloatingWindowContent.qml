@@ -108,7 +108,8 @@ Item {
                 color: root.store.isPhoneConnected ? SystemColors.green : SystemColors.orange
                 glow: 0.5
                 Accessible.role: Accessible.Indicator
-                Accessible.name: root.store.isPhoneConnected ? qsTr("Connected") : qsTr("Not connected")
+                Accessible.name: root.store.isPhoneConnected ? qsTr("Connected")
+                                                             : qsTr("Not connected")
             }
             Loader {
                 active: root.store.batteryLevel !== undefined
@@ -146,7 +147,8 @@ Item {
                 ToolTip.visible: hovered || pressed
                 ToolTip.delay: 600
                 //: %1 is the window's opacity as a percentage
-                ToolTip.text: qsTr("Opacity %1%").arg(Math.round(value * 100).toLocaleString(Qt.locale(), "f", 0))
+                ToolTip.text: qsTr("Opacity %1%").arg(Math.round(value * 100)
+                                                          .toLocaleString(Qt.locale(), "f", 0))
                 onMoved: root.windowSettings.opacity = value
 
                 // A round knob at the scale of the small controls beside it, on a thin

@@ -29,8 +29,8 @@ Item {
         transform: Scale {
             origin.x: glyph.width / 2
             // Symbols that point along the line of text turn round in a right-to-left layout.
-            xScale: root.mirrored !== (root.LayoutMirroring.enabled && Icons.isDirectional(root.name))
-                    ? -1 : 1
+            xScale: root.mirrored !== (root.LayoutMirroring.enabled
+                                       && Icons.isDirectional(root.name)) ? -1 : 1
         }
         Accessible.ignored: true
     }

@@ -23,8 +23,9 @@ Item {
 
     Accessible.role: Accessible.AlertMessage
     //: %1 is the caller's name or number
-    Accessible.name: qsTr("Incoming call from %1").arg(hasName ? callerName : hasNumber ? phoneNumber
-                                                                                      : qsTr("Unknown Caller"))
+    Accessible.name: qsTr("Incoming call from %1").arg(hasName ? callerName
+                                                      : hasNumber ? phoneNumber
+                                                                  : qsTr("Unknown Caller"))
 
     BannerBackground {
         anchors.fill: parent

@@ -38,10 +38,11 @@ QtObject {
     // white-ish in a light one.
     readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
-    // Green for text and symbols on a light background, where the named green is too pale
-    // to read (about 2:1 on the call banner's tint); the named green elsewhere.
-    readonly property color greenText: readableTone(SystemColors.green, 4.5,
-                                                    [window, Qt.tint(window, alpha(SystemColors.green, 0.08))])
+    // Green for text and symbols ("Call in progress"): the named green, darkened on a light
+    // background (where it reads at about 2:1 on the call banner's tint) or lightened on a
+    // dark one just enough to read at 4.5:1.
+    readonly property color greenText: readableTone(
+        SystemColors.green, 4.5, [window, Qt.tint(window, alpha(SystemColors.green, 0.08))])
     // Icon buttons at rest: faded, still 3:1 on every surface they sit on.
     readonly property color restingIcon: readable(primary, 0.45, 3, textSurfaces)
     // The surfaces text and icons sit on: the window, a row, a field, a popover, and the

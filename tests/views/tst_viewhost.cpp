@@ -112,7 +112,9 @@ private slots:
         QFETCH(bool, clearAllOnTheLeft);
         QFETCH(QString, arrow);
         QGuiApplication::setLayoutDirection(direction);
-        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        const auto restore = qScopeGuard([] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
 
         StoreFixture fixture;
         fixture.setConnected(true);
