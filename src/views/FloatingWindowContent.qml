@@ -165,8 +165,13 @@ Item {
                         radius: 2
                         color: Theme.alpha(Theme.primary, Theme.isDark ? 0.2 : 0.14)
 
+                        // Filled from the leading edge: the right one in a right-to-left layout.
                         Rectangle {
-                            width: opacitySlider.handle.x + opacitySlider.handle.width / 2
+                            readonly property real knobCentre: opacitySlider.handle.x
+                                                               + opacitySlider.handle.width / 2
+
+                            anchors.left: parent.left
+                            width: LayoutMirroring.enabled ? parent.width - knobCentre : knobCentre
                             height: parent.height
                             radius: parent.radius
                             color: Theme.accent
