@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 
-
 double currentUnixTime()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
