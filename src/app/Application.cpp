@@ -8,6 +8,7 @@
 #include "ShellWindows.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
+#include "Translations.h"
 
 #include "link/MessageDispatcher.h"
 #include "platform/BusReconnector.h"
@@ -213,6 +214,8 @@ int runApplication(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", choice.platform.toUtf8());
 
     QApplication app(argc, argv);
+    // Before any window, menu or alert: they take their texts and direction from it.
+    const QString language = Translations::install();
     ShellWindows::chooseSceneGraph();
     // The application id on Wayland and the window class on X11 name pelorn.desktop.
     QApplication::setDesktopFileName(QStringLiteral("pelorn"));
@@ -237,6 +240,7 @@ int runApplication(int argc, char *argv[])
         Log::write(QStringLiteral("Pelorn runs headless (no display): no tray icon or windows, "
                                   "alerts go to this log"));
     }
+    Log::write(QStringLiteral("Language: ") + language);
     Log::write(QStringLiteral("Display platform: ")
                + DisplayPlatform::describe(platform, environment));
 

@@ -26,7 +26,9 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: displayName + ", " + count + (expanded ? ", expanded" : ", collapsed")
+    //: A group of notifications: %1 is the app's name, %2 how many it holds
+    Accessible.name: expanded ? qsTr("%1, %2, expanded").arg(displayName).arg(count)
+                              : qsTr("%1, %2, collapsed").arg(displayName).arg(count)
     Keys.onSpacePressed: toggleRequested()
     Keys.onReturnPressed: toggleRequested()
     Keys.onLeftPressed: if (expanded) toggleRequested()
@@ -58,10 +60,11 @@ Item {
 
         Label {
             objectName: "disclosure"
-            text: "\u25B8"
+            // Points to the text's side: to the left in a right-to-left layout.
+            text: LayoutMirroring.enabled ? "\u25C2" : "\u25B8"
             font.pixelSize: 9
-            color: Theme.alpha(Theme.secondary, 0.8)
-            rotation: root.expanded ? 90 : 0
+            color: Theme.restingIcon
+            rotation: root.expanded ? (LayoutMirroring.enabled ? -90 : 90) : 0
             Layout.preferredWidth: Theme.disclosureSlot
             horizontalAlignment: Text.AlignHCenter
             Behavior on rotation {
@@ -117,7 +120,7 @@ Item {
         // The count: a capsule in the panel, plain text in the floating window.
         Label {
             objectName: "groupCount"
-            text: root.count
+            text: Number(root.count).toLocaleString(Qt.locale(), "f", 0)
             font.pixelSize: root.floating ? 11 : 10
             font.weight: root.floating ? Font.Normal : Font.Medium
             color: Theme.secondary
@@ -137,8 +140,9 @@ Item {
             symbolSize: 12
             symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
-            toolTip: root.isPinnedGroup ? "Unpin all"
-                                        : "Clear all " + root.displayName + " notifications"
+            toolTip: root.isPinnedGroup ? qsTr("Unpin all")
+                                        //: %1 is an app's name
+                                        : qsTr("Clear all %1 notifications").arg(root.displayName)
             onClicked: root.isPinnedGroup ? root.unpinAllRequested() : root.clearRequested()
         }
     }

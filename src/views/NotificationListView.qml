@@ -24,6 +24,9 @@ Item {
 
     implicitWidth: Theme.panelWidth
     implicitHeight: Theme.panelHeight
+    // Right-to-left languages mirror the whole view.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     GroupsModel {
         id: groupsModel

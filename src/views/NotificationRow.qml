@@ -72,7 +72,7 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: [appName, title, body, timeAgo].filter(s => s.length > 0).join(", ")
-    Accessible.description: isPinned ? "Pinned" : ""
+    Accessible.description: isPinned ? qsTr("Pinned") : ""
     Keys.onReturnPressed: openUrl()
     Keys.onEnterPressed: openUrl()
 
@@ -390,7 +390,7 @@ Item {
             SmallButton {
                 objectName: "openButton"
                 visible: root.hasUrl
-                text: "Open"
+                text: qsTr("Open")
                 symbol: "arrow.up.right.square"
                 onClicked: root.openUrl()
             }
@@ -421,7 +421,7 @@ Item {
                 plateSize: 18
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
-                toolTip: root.isPinned ? "Unpin" : "Pin"
+                toolTip: root.isPinned ? qsTr("Unpin") : qsTr("Pin")
                 onClicked: root.togglePinRequested()
             }
             IconButton {
@@ -434,7 +434,7 @@ Item {
                 plateSize: 18
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
-                toolTip: "Dismiss"
+                toolTip: qsTr("Dismiss")
                 onClicked: root.dismissRequested()
             }
         }
@@ -452,8 +452,8 @@ Item {
                 id: field
 
                 objectName: "replyField"
-                placeholderText: "Reply..."
-                placeholderTextColor: Theme.alpha(Theme.secondary, 0.8)
+                placeholderText: qsTr("Reply...")
+                placeholderTextColor: Theme.tertiary
                 text: root.replyText
                 font.pixelSize: 12
                 color: Theme.primary
@@ -471,7 +471,8 @@ Item {
                                                     : Theme.hairline
                 }
                 Layout.fillWidth: true
-                Accessible.name: "Reply to " + root.appName
+                //: %1 is an app's name
+                Accessible.name: qsTr("Reply to %1").arg(root.appName)
                 onTextEdited: root.replyText = text
                 onAccepted: root.sendReply()
                 Keys.onEscapePressed: {
@@ -484,17 +485,17 @@ Item {
 
                 objectName: "sendButton"
                 enabled: root.trimmedReply.length > 0
-                text: "Send"
+                text: qsTr("Send")
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 implicitWidth: 34
                 implicitHeight: 24
                 Layout.preferredHeight: field.implicitHeight
                 Accessible.role: Accessible.Button
-                Accessible.name: "Send"
+                Accessible.name: qsTr("Send")
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: "Send"
+                ToolTip.text: qsTr("Send")
                 Keys.onReturnPressed: root.sendReply()
                 background: Rectangle {
                     radius: 8

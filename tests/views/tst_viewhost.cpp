@@ -8,9 +8,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -153,6 +155,64 @@ private slots:
         QTest::keyClick(&window, 'o');
         QTest::keyClick(&window, 'k');
         QCOMPARE(row->property("replyText").toString(), "ok");
+    }
+
+    // A right-to-left language turns the panel round: the footer's buttons change sides and a
+    // collapsed group's arrow points to the left, where its text starts.
+    void panelMirrorsForRightToLeft_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<bool>("clearAllOnTheLeft");
+        QTest::addColumn<QString>("arrow");
+        QTest::newRow("left to right") << Qt::LeftToRight << true << QStringLiteral("\u25B8");
+        QTest::newRow("right to left") << Qt::RightToLeft << false << QStringLiteral("\u25C2");
+    }
+
+    void panelMirrorsForRightToLeft()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(bool, clearAllOnTheLeft);
+        QFETCH(QString, arrow);
+        QGuiApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+
+        StoreFixture fixture;
+        fixture.setConnected(true);
+        fixture.post({{"id", "n1"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+                      {"title", "Hello"}, {"text", "There"}});
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *item = host.createContent(ViewHost::Content::panel, &window);
+        QVERIFY(item);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto *clearAll = item->findChild<QQuickItem *>("clearAllButton");
+        auto *quit = item->findChild<QQuickItem *>("quitButton");
+        QVERIFY(clearAll && quit);
+        QTRY_VERIFY(clearAll->width() > 0 && quit->width() > 0);
+        const qreal clearAllX = clearAll->mapToScene({}).x();
+        const qreal quitX = quit->mapToScene({}).x();
+        QCOMPARE(clearAllX < quitX, clearAllOnTheLeft);
+
+        // In a list's delegate: found through the items, not the objects.
+        const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *in) -> QQuickItem * {
+            if (in->objectName() == QLatin1String("disclosure"))
+                return in;
+            for (QQuickItem *child : in->childItems()) {
+                if (QQuickItem *found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        QQuickItem *disclosure = nullptr;
+        QTRY_VERIFY((disclosure = find(item)));
+        QCOMPARE(disclosure->property("text").toString(), arrow);
     }
 
     // With no window open the views give their memory back, and load again when needed.
