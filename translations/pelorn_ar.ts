@@ -417,7 +417,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation>تصفية التطبيقات</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>إعادة الإرساء إلى الشريط</translation>
     </message>
     <message>

@@ -401,7 +401,7 @@ und tippen Sie auf »Scan QR Code«</translation>
         <translation>Apps filtern</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Wieder an die Leiste andocken</translation>
     </message>
     <message>

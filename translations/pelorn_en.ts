@@ -397,7 +397,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

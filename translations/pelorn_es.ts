@@ -401,7 +401,7 @@ y toque «Scan QR Code»</translation>
         <translation>Filtrar aplicaciones</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Volver a acoplar a la barra</translation>
     </message>
     <message>

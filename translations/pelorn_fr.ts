@@ -401,7 +401,7 @@ et touchez « Scan QR Code »</translation>
         <translation>Filtrer les applications</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Rattacher à la barre</translation>
     </message>
     <message>

@@ -401,7 +401,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation>סינון יישומים</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>החזרה לסרגל</translation>
     </message>
     <message>

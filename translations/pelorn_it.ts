@@ -401,7 +401,7 @@ e tocca «Scan QR Code»</translation>
         <translation>Filtra app</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Riaggancia alla barra</translation>
     </message>
     <message>

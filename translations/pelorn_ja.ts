@@ -397,7 +397,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation>アプリを絞り込む</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>バーに戻す</translation>
     </message>
     <message>

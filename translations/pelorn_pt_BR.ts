@@ -401,7 +401,7 @@ e toque em “Scan QR Code”</translation>
         <translation>Filtrar aplicativos</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Voltar para a barra</translation>
     </message>
     <message>

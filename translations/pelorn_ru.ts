@@ -405,7 +405,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation>Фильтр приложений</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>Вернуть на панель</translation>
     </message>
     <message>

@@ -397,7 +397,7 @@ and tap &quot;Scan QR Code&quot;</source>
         <translation>过滤应用</translation>
     </message>
     <message>
-        <source>Dock back to menubar</source>
+        <source>Dock back to the tray</source>
         <translation>停靠回菜单栏</translation>
     </message>
     <message>

@@ -147,7 +147,7 @@ Item {
             symbol: "rectangle.portrait.and.arrow.right"
             flipped: root.floating
             symbolSize: 12
-            toolTip: root.floating ? qsTr("Dock back to menubar") : qsTr("Open in floating window")
+            toolTip: root.floating ? qsTr("Dock back to the tray") : qsTr("Open in floating window")
             onClicked: root.floating ? root.actions.dockBack() : root.actions.detach()
         }
         IconButton {
