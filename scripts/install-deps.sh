@@ -19,6 +19,9 @@ PACKAGES=(
     # a UI font with medium and semibold faces, for the picture gallery
     fonts-inter
     libqt6svg6
+    # translations: the CMake functions (qt6-tools-dev), lupdate and lrelease (qt6-l10n-tools),
+    # Qt's own texts in every language (qt6-translations-l10n)
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libqrencode-dev nlohmann-json3-dev libbenchmark-dev libssl-dev libxcb1-dev
     # runtime (qt6-wayland: Wayland sessions without XWayland)
     openssl dbus dbus-daemon qt6-wayland

@@ -13,6 +13,10 @@ export XDG_CACHE_HOME="$home/cache"
 export XDG_RUNTIME_DIR="$home/runtime"
 export XDG_PICTURES_DIR="$home/pictures"
 export QT_QPA_PLATFORM=offscreen
+# Tests read English texts and formats whatever the developer's language; PELORN_TEST_LANG
+# runs one in another (the gallery, to look at a translation).
+export LANG="${PELORN_TEST_LANG:-C.UTF-8}"
+unset LANGUAGE LC_ALL LC_MESSAGES LC_TIME LC_NUMERIC
 export DBUS_SESSION_BUS_ADDRESS="disabled:"
 export DBUS_SYSTEM_BUS_ADDRESS="disabled:"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"

@@ -91,13 +91,13 @@ Alert AppDelegate::welcomeAlert()
 {
     Alert alert;
     alert.style = Alert::Style::informational;
-    alert.messageText = QStringLiteral("Welcome to Pelorn!");
-    alert.informativeText = QStringLiteral(
+    alert.messageText = tr("Welcome to Pelorn!");
+    alert.informativeText = tr(
         "Pelorn creates a secure, encrypted connection between your Android phone and this "
         "computer so your notifications stay private.\n\n"
         "The encryption key is created once and kept in Pelorn's data folder in your home "
         "directory, so there is nothing more to set up.");
-    alert.buttons = {QStringLiteral("Got it")};
+    alert.buttons = {tr("Got it")};
     return alert;
 }
 
@@ -155,6 +155,12 @@ bool AppDelegate::rejoinBus(const QDBusConnection &bus)
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    if (m_services.windowMover) {
+        // sway's bars (waybar) are unknown to X11 clients: sway says where windows may go.
+        connect(m_services.windowMover.get(), &SwayWindowMover::usableAreaKnown, this,
+                [](const QRect &area) { TrayIcon::setUsableAreaHint(area); });
+        m_services.windowMover->requestUsableArea();
+    }
     // Step one, the pelorn: link handler, is registerURLHandler(): it decides whether this
     // process stays at all and so runs before anything is built.
 
@@ -226,10 +232,11 @@ void AppDelegate::reportNoTray()
         return;
     m_preferences.setBoolean(noTrayHintShownKey, true);
     m_services.notifier->post(
-        QStringLiteral("pelorn-no-tray"), QStringLiteral("Pelorn has no tray icon here"),
-        QStringLiteral("This desktop shows no tray icons. Start Pelorn again from the "
-                       "applications menu to open its window. On GNOME, the AppIndicator "
-                       "extension (gnome-shell-extension-appindicator) adds a tray."),
+        QStringLiteral("pelorn-no-tray"), tr("Pelorn has no tray icon here"),
+        //: A desktop notification; the extension's and package's names stay as they are
+        tr("This desktop shows no tray icons. Start Pelorn again from the applications menu to "
+           "open its window. On GNOME, the AppIndicator extension "
+           "(gnome-shell-extension-appindicator) adds a tray."),
         [](const std::optional<QString> &error) {
             if (error)
                 Log::write(QStringLiteral("Failed to schedule notification: ") + *error);

@@ -73,10 +73,10 @@ void AppDelegate::toggleLaunchAtLogin()
             if (m_services.alerts) {
                 Alert alert;
                 alert.style = Alert::Style::warning;
-                alert.messageText = QStringLiteral("Couldn't update Launch at Login");
+                alert.messageText = tr("Couldn't update Launch at Login");
                 alert.informativeText = *error + QStringLiteral("\n\n")
                                         + service->troubleshootingTip();
-                alert.buttons = {QStringLiteral("OK")};
+                alert.buttons = {tr("OK")};
                 m_services.alerts->runModal(alert);
             }
         }
@@ -96,14 +96,13 @@ Alert AppDelegate::supportAlert()
 {
     Alert alert;
     alert.style = Alert::Style::informational;
-    alert.messageText = QStringLiteral("Contact Pelorn Support");
-    alert.informativeText = QStringLiteral("Email us at ") + supportAddress
-                            + QStringLiteral(" and we'll get back to you. Include your Linux "
-                                             "distribution and desktop, Android version, and "
-                                             "what you're seeing \u2014 we usually reply "
-                                             "within a day.");
-    alert.buttons = {QStringLiteral("Open in Mail"), QStringLiteral("Copy Email Address"),
-                     QStringLiteral("Cancel")};
+    alert.messageText = tr("Contact Pelorn Support");
+    //: %1 is an email address
+    alert.informativeText = tr("Email us at %1 and we'll get back to you. Include your Linux "
+                               "distribution and desktop, Android version, and what you're "
+                               "seeing \u2014 we usually reply within a day.")
+                                .arg(supportAddress);
+    alert.buttons = {tr("Open in Mail"), tr("Copy Email Address"), tr("Cancel")};
     return alert;
 }
 

@@ -121,7 +121,7 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
         panel->setScreen(screen);
         panel->setPosition(WindowPlacement::panelPosition(panel->size(), anchor,
                                                           screen->geometry(),
-                                                          screen->availableGeometry()));
+                                                          TrayIcon::availableArea(screen)));
     }
 
     // A click elsewhere (another application takes the focus) and Escape close the panel.
@@ -140,6 +140,13 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     });
     panel->installEventFilter(this);
     bringForward(panel);
+    // sway centres floating windows whatever they ask for; its IPC moves the panel to the
+    // icon.
+    if (m_services.windowMover && screen && !compositorPlacesWindows()) {
+        m_services.windowMover->moveX11Window(quint32(panel->winId()), panel->position());
+        // The bars may have changed by the next opening.
+        m_services.windowMover->requestUsableArea();
+    }
 }
 
 void AppDelegate::closePanel()

@@ -7,6 +7,7 @@
 #include "platform/LaunchAtLogin.h"
 #include "platform/NeighbourTable.h"
 #include "platform/StatusItem.h"
+#include "platform/SwayWindowMover.h"
 #include "platform/SystemNotifier.h"
 #include "views/ContentViewModel.h"
 
@@ -37,6 +38,9 @@ struct AppServices
     // Hardware addresses of devices on the local links; without it devices are approved by
     // IP address alone.
     std::unique_ptr<NeighbourTable> neighbours;
+    // Places the panel by the tray icon where the compositor would centre it (sway, i3);
+    // without it the window manager's placement stands.
+    std::unique_ptr<SwayWindowMover> windowMover;
     // No display: Pelorn opens no windows (a window nobody sees would count as shown, and
     // hold back every desktop notification).
     bool headless = false;

@@ -8,6 +8,7 @@
 #include "ShellWindows.h"
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
+#include "Translations.h"
 
 #include "link/MessageDispatcher.h"
 #include "platform/BusReconnector.h"
@@ -174,6 +175,8 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     busUsers.fileManager = fileManager.get();
     services.fileManager = std::move(fileManager);
     services.neighbours = std::make_unique<KernelNeighbourTable>();
+    if (const QString sway = SwayWindowMover::sessionSocket(); !sway.isEmpty())
+        services.windowMover = std::make_unique<SwayWindowMover>(sway);
     services.headless = headless;
     if (!headless) {
         busUsers.trayBus = std::make_shared<QDBusConnection>(bus);
@@ -198,7 +201,8 @@ int runApplication(int argc, char *argv[])
     const DisplayPlatform::Environment environment = DisplayPlatform::current();
     const DisplayPlatform::Choice choice =
         DisplayPlatform::choose(environment, &DisplayPlatform::waylandPluginInstalled,
-                                &DisplayPlatform::waylandSocketExists);
+                                &DisplayPlatform::waylandSocketExists,
+                                &DisplayPlatform::x11ServerReachable);
     if (choice.error) {
         // Qt would abort on a platform it cannot load; this says what to do instead.
         Log::write(*choice.error);
@@ -210,6 +214,8 @@ int runApplication(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", choice.platform.toUtf8());
 
     QApplication app(argc, argv);
+    // Before any window, menu or alert: they take their texts and direction from it.
+    const QString language = Translations::install();
     ShellWindows::chooseSceneGraph();
     // The application id on Wayland and the window class on X11 name pelorn.desktop.
     QApplication::setDesktopFileName(QStringLiteral("pelorn"));
@@ -234,6 +240,7 @@ int runApplication(int argc, char *argv[])
         Log::write(QStringLiteral("Pelorn runs headless (no display): no tray icon or windows, "
                                   "alerts go to this log"));
     }
+    Log::write(QStringLiteral("Language: ") + language);
     Log::write(QStringLiteral("Display platform: ")
                + DisplayPlatform::describe(platform, environment));
 

@@ -35,7 +35,7 @@ QString caller(const std::optional<QString> &number, const std::optional<QString
         return name;
     if (!digits.isEmpty())
         return digits;
-    return QStringLiteral("Unknown caller");
+    return CallPopup::tr("Unknown caller");
 }
 
 } // namespace
@@ -52,11 +52,10 @@ std::optional<SystemNotification> CallPopup::content(const std::optional<QString
 {
     SystemNotification popup;
     popup.body = caller(number, contact);
-    popup.defaultAction = QStringLiteral("Open");
+    popup.defaultAction = tr("Open");
     if (state == ringingState) {
-        popup.title = QStringLiteral("Incoming call");
-        popup.buttons = {{acceptKey, QStringLiteral("Accept")},
-                         {declineKey, QStringLiteral("Decline")}};
+        popup.title = tr("Incoming call");
+        popup.buttons = {{acceptKey, tr("Accept")}, {declineKey, tr("Decline")}};
         popup.category = QStringLiteral("call.incoming");
         popup.urgency = NotificationUrgency::critical;
         popup.expiry = NotificationExpiry::never;
@@ -65,8 +64,8 @@ std::optional<SystemNotification> CallPopup::content(const std::optional<QString
         return popup;
     }
     if (state == missedState) {
-        popup.title = QStringLiteral("Missed call");
-        popup.buttons = {{dismissKey, QStringLiteral("Dismiss")}};
+        popup.title = tr("Missed call");
+        popup.buttons = {{dismissKey, tr("Dismiss")}};
         popup.category = QStringLiteral("call.unanswered");
         return popup;
     }

@@ -1,5 +1,7 @@
 #include "DisplayPlatform.h"
 
+#include "platform/X11Windows.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -10,23 +12,31 @@ namespace {
 
 const QString installWayland = QStringLiteral(
     "Pelorn cannot open a window on this Wayland session: it has no XWayland (DISPLAY is not "
-    "set) and Qt's Wayland support is not installed. Install the package qt6-wayland (sudo "
+    "set, or no X server answers there) and Qt's Wayland support is not installed. Install the package qt6-wayland (sudo "
     "apt install qt6-wayland), or enable XWayland in the compositor.");
 
 } // namespace
 
 Choice choose(const Environment &environment, const std::function<bool()> &hasWaylandPlugin,
-              const std::function<bool()> &waylandSocketExists)
+              const std::function<bool()> &waylandSocketExists,
+              const std::function<bool()> &x11ServerReachable)
 {
     if (!environment.qpaPlatform.isEmpty()) {
         if (environment.qpaPlatform.startsWith(QLatin1String("wayland")) && !hasWaylandPlugin())
             return {{}, installWayland};
         return {};
     }
-    const bool x11 = !environment.display.isEmpty();
+    const bool x11 = !environment.display.isEmpty()
+                     && (!x11ServerReachable || x11ServerReachable());
     const bool wayland = !environment.waylandDisplay.isEmpty();
-    if (!x11 && !wayland)
+    if (!x11 && !wayland) {
+        if (!environment.display.isEmpty()) {
+            return {{}, QStringLiteral("Pelorn cannot reach the X display %1 (DISPLAY): no X "
+                                       "server answers there.")
+                            .arg(environment.display)};
+        }
         return {QStringLiteral("offscreen"), std::nullopt};
+    }
     if (x11 && wayland)
         return {QStringLiteral("xcb"), std::nullopt};
     if (wayland) {
@@ -59,6 +69,11 @@ bool waylandPluginInstalled()
             return true;
     }
     return false;
+}
+
+bool x11ServerReachable()
+{
+    return X11Windows::serverReachable(qgetenv("DISPLAY"));
 }
 
 bool waylandSocketExists()

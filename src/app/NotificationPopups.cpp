@@ -9,11 +9,6 @@
 
 namespace {
 
-const QString dismissLabel = QStringLiteral("Dismiss");
-const QString replyLabel = QStringLiteral("Reply");
-const QString replyPlaceholder = QStringLiteral("Reply...");
-const QString openLabel = QStringLiteral("Open");
-
 std::optional<NotificationAction> firstReplyAction(const PhoneNotification &notification)
 {
     for (const NotificationAction &action : notification.actions) {
@@ -62,8 +57,9 @@ SystemNotification NotificationPopups::content(const PhoneNotification &notifica
     content.title = notification.appName;
     content.body = notification.title.isEmpty()
                        ? notification.text
-                       : notification.title + QStringLiteral(": ") + notification.text;
-    content.defaultAction = openLabel;
+                       //: A desktop notification's text: %1 is the title, %2 the body
+                       : tr("%1: %2").arg(notification.title, notification.text);
+    content.defaultAction = tr("Open");
     for (const NotificationAction &action : notification.actions) {
         if (action.hasRemoteInput)
             continue;
@@ -71,10 +67,10 @@ SystemNotification NotificationPopups::content(const PhoneNotification &notifica
             break;
         content.buttons.append({actionKeyPrefix + action.id, action.label});
     }
-    content.buttons.append({dismissKey, dismissLabel});
+    content.buttons.append({dismissKey, tr("Dismiss")});
     if (firstReplyAction(notification)) {
         content.inlineReply = SystemNotification::InlineReply{
-            replyLabel, replyPlaceholder, NotificationButton{replyKey, replyLabel}};
+            tr("Reply"), tr("Reply..."), NotificationButton{replyKey, tr("Reply")}};
     }
     return content;
 }
@@ -83,18 +79,22 @@ SystemNotification NotificationPopups::summaryContent(int count, const QString &
                                                        int appCount)
 {
     SystemNotification content;
-    const QString notifications = count == 1 ? QStringLiteral("1 new notification")
-                                             : QStringLiteral("%1 new notifications").arg(count);
     if (appName.isEmpty()) {
         content.title = QStringLiteral("Pelorn");
-        content.body = notifications
-                       + (appCount < 0 ? QStringLiteral(" from many apps")
-                                       : QStringLiteral(" from %1 apps").arg(appCount));
+        if (appCount < 0) {
+            content.body = tr("%n new notification(s) from many apps", nullptr, count);
+        } else {
+            //: %1 is a number of apps, as in "6 apps"
+            content.body = tr("%n new notification(s) from %1", "number of apps", count)
+                               //: How many apps the new notifications came from
+                               .arg(tr("%n app(s)", nullptr, appCount));
+        }
     } else {
         content.title = appName;
-        content.body = notifications + QStringLiteral(" from ") + appName;
+        //: %1 is an app's name
+        content.body = tr("%n new notification(s) from %1", "app name", count).arg(appName);
     }
-    content.defaultAction = openLabel;
+    content.defaultAction = tr("Open");
     return content;
 }
 

@@ -296,7 +296,7 @@ QQuickWindow *createAboutWindow()
     QQuickWindow *window = newWindow(Qt::Dialog | Qt::WindowTitleHint
                                          | Qt::WindowCloseButtonHint,
                                      aboutSize, false);
-    window->setTitle(QStringLiteral("About Pelorn"));
+    window->setTitle(QCoreApplication::translate("ShellWindows", "About Pelorn"));
     window->setMinimumSize(aboutSize);
     window->setMaximumSize(aboutSize);
     window->setColor(QGuiApplication::palette().color(QPalette::Window));

@@ -64,17 +64,17 @@ void TrayIcon::buildMenu()
 {
     m_menu = std::make_unique<QMenu>();
     QMenu *menu = m_menu.get();
-    menu->addAction(QStringLiteral("Show Pelorn"), this, [this] { m_app.togglePanel(); });
-    menu->addAction(QStringLiteral("Share Pelorn..."), this, [this] { m_app.showReferral(); });
-    menu->addAction(QStringLiteral("Contact Support"), this, [this] { m_app.contactSupport(); });
-    menu->addAction(QStringLiteral("Check for Updates\u2026"), this,
+    menu->addAction(tr("Show Pelorn"), this, [this] { m_app.togglePanel(); });
+    menu->addAction(tr("Share Pelorn..."), this, [this] { m_app.showReferral(); });
+    menu->addAction(tr("Contact Support"), this, [this] { m_app.contactSupport(); });
+    menu->addAction(tr("Check for Updates\u2026"), this,
                     [this] { m_app.checkForUpdates(); });
-    m_launchAtLoginItem = menu->addAction(QStringLiteral("Launch at Login"), this,
+    m_launchAtLoginItem = menu->addAction(tr("Launch at Login"), this,
                                           [this] { m_app.toggleLaunchAtLogin(); });
     m_launchAtLoginItem->setCheckable(true);
-    menu->addAction(QStringLiteral("About Pelorn"), this, [this] { m_app.showAbout(); });
+    menu->addAction(tr("About Pelorn"), this, [this] { m_app.showAbout(); });
     menu->addSeparator();
-    QAction *quit = menu->addAction(QStringLiteral("Quit Pelorn"), this,
+    QAction *quit = menu->addAction(tr("Quit Pelorn"), this,
                                     [this] { m_app.quitApp(); });
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(menu, &QMenu::aboutToShow, this, &TrayIcon::onMenuAboutToShow);
@@ -86,15 +86,37 @@ bool TrayIcon::isShown() const
     return m_item->isShown();
 }
 
+namespace {
+
+std::optional<QRect> usableAreaHint;
+
+} // namespace
+
+void TrayIcon::setUsableAreaHint(const std::optional<QRect> &area)
+{
+    usableAreaHint = area;
+}
+
+QRect TrayIcon::availableArea(const QScreen *screen)
+{
+    const QRect available = screen->availableGeometry();
+    // Only a hint inside this screen that leaves room for bars the work area does not show.
+    if (usableAreaHint && screen->geometry().contains(*usableAreaHint)
+        && available.contains(*usableAreaHint)) {
+        return *usableAreaHint;
+    }
+    return available;
+}
+
 QList<WindowPlacement::ScreenArea> TrayIcon::screenAreas()
 {
     QList<WindowPlacement::ScreenArea> areas;
     QScreen *primary = QGuiApplication::primaryScreen();
     if (primary)
-        areas.append({primary->geometry(), primary->availableGeometry()});
+        areas.append({primary->geometry(), availableArea(primary)});
     for (QScreen *screen : QGuiApplication::screens()) {
         if (screen != primary)
-            areas.append({screen->geometry(), screen->availableGeometry()});
+            areas.append({screen->geometry(), availableArea(screen)});
     }
     return areas;
 }
@@ -154,6 +176,10 @@ void TrayIcon::refreshLaunchAtLogin()
 void TrayIcon::onMenuAboutToShow()
 {
     refreshLaunchAtLogin();
+    // The menu takes the panel's place, as one tray popup gives way to another. Hosts that
+    // draw the menu themselves (GNOME's AppIndicator extension) keep the keyboard focus
+    // where it was, so the panel would not see the click on the icon.
+    m_app.closePanel();
     if (m_poppingMenu)
         return;
     // A host about to draw the menu: the pointer is on the icon just clicked, where the
@@ -281,23 +307,25 @@ void TrayIcon::redrawStatusIcon()
 
 void TrayIcon::updateToolTip()
 {
-    QString state = QStringLiteral("no phone connected");
+    QString state = tr("no phone connected");
     if (m_store && m_store->isPhoneConnected()) {
         switch (m_store->activeTransport()) {
         case PhoneTransport::bluetooth:
-            state = QStringLiteral("phone connected over Bluetooth");
+            state = tr("phone connected over Bluetooth");
             break;
         case PhoneTransport::websocket:
-            state = QStringLiteral("phone connected over the network");
+            state = tr("phone connected over the network");
             break;
         case PhoneTransport::none:
-            state = QStringLiteral("phone connected");
+            state = tr("phone connected");
             break;
         }
     }
     if (m_approvals && !m_approvals->pendingPeers().isEmpty())
-        state += QStringLiteral("; a device is waiting to connect");
-    m_item->setToolTip(QStringLiteral("Pelorn \u2014 ") + state);
+        //: %1 is the phone's state, as in "phone connected"
+        state = tr("%1; a device is waiting to connect").arg(state);
+    //: The tray icon's tooltip: %1 is the state, as in "phone connected"
+    m_item->setToolTip(tr("Pelorn \u2014 %1").arg(state));
 }
 
 bool TrayIcon::eventFilter(QObject *watched, QEvent *event)

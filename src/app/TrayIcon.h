@@ -18,6 +18,7 @@ class NotificationStore;
 class PeerApprovals;
 class QAction;
 class QMenu;
+class QScreen;
 class StatusItem;
 
 // Pelorn's icon in the tray: its glyph and badge dot for the phone's state, its tooltip, its
@@ -50,6 +51,11 @@ public:
 
     // The screens as the placement rules take them, the primary first.
     static QList<WindowPlacement::ScreenArea> screenAreas();
+    // The part of `screen` that windows may use: the desktop's work area, or where the
+    // compositor told of one X11 does not know (sway's bars), that.
+    static QRect availableArea(const QScreen *screen);
+    // What the compositor said windows may use, in the screens' coordinates.
+    static void setUsableAreaHint(const std::optional<QRect> &area);
     // Where the pointer is, where the platform can tell (native Wayland cannot).
     static std::optional<QPoint> pointerPosition();
 

@@ -196,4 +196,15 @@ QList<QByteArray> netWmState(QWindow *window)
     return names;
 }
 
+bool serverReachable(const QByteArray &display)
+{
+    if (display.isEmpty())
+        return false;
+    xcb_connection_t *c = xcb_connect(display.constData(), nullptr);
+    const bool reachable = c && xcb_connection_has_error(c) == 0;
+    if (c)
+        xcb_disconnect(c);
+    return reachable;
+}
+
 } // namespace X11Windows

@@ -24,5 +24,8 @@ QList<QByteArray> netWmState(QWindow *window);
 // Unlike Qt's WindowStaysOnTopHint it does not also ask for the non-standard
 // _NET_WM_STATE_STAYS_ON_TOP, which window managers such as xfwm4 warn about.
 void keepAbove(QWindow *window);
+// Whether an X server answers on `display` (a DISPLAY value), before Qt opens it: Qt aborts
+// on a display it cannot reach.
+bool serverReachable(const QByteArray &display);
 
 } // namespace X11Windows

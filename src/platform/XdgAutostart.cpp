@@ -132,6 +132,8 @@ std::optional<QString> XdgAutostart::disable()
 
 QString XdgAutostart::troubleshootingTip() const
 {
-    return QStringLiteral("Tip: make sure the folder %1 is writable, then try again.")
+    //: Shown under the reason Launch at Login could not be changed; %1 is a folder
+    return QCoreApplication::translate("XdgAutostart",
+                                       "Tip: make sure the folder %1 is writable, then try again.")
         .arg(QDir::toNativeSeparators(m_dir));
 }

@@ -1,8 +1,8 @@
 #include "PhoneNotification.h"
 
-#include <QDateTime>
+#include "RelativeAge.h"
 
-#include <cmath>
+#include <QDateTime>
 
 double currentUnixTime()
 {
@@ -16,19 +16,7 @@ QString PhoneNotification::timeAgo() const
 
 QString PhoneNotification::timeAgo(double timestamp, double now)
 {
-    const double seconds = now - timestamp;
-    // Also covers NaN and timestamps in the future.
-    if (!(seconds >= 60))
-        return QStringLiteral("now");
-    if (seconds < 3600)
-        return QString::number(qint64(std::trunc(seconds / 60))) + QStringLiteral("m ago");
-    if (seconds < 86400)
-        return QString::number(qint64(std::trunc(seconds / 3600))) + QStringLiteral("h ago");
-    const double days = std::trunc(seconds / 86400);
-    // A timestamp far in the past must not overflow the conversion.
-    if (days > 1e15)
-        return QString::number(days, 'f', 0) + QStringLiteral("d ago");
-    return QString::number(qint64(days)) + QStringLiteral("d ago");
+    return relativeAge(timestamp, now);
 }
 
 PhoneNotification PhoneNotification::canonical() const

@@ -17,14 +17,19 @@ Item {
 
     readonly property string websiteUrl: "https://pelorn.app"
     readonly property string supportAddress: "support@pelorn.app"
-    readonly property string tagline: "Your phone's notifications on your desktop.\n"
-                                      + "Read, reply and find your phone without picking it up."
-    readonly property string copyright: "© 2026 Pelorn. All rights reserved."
+    readonly property string tagline: qsTr("Your phone's notifications on your desktop.\nRead, reply and find your phone without picking it up.")
+    //: %1 is the year
+    readonly property string copyright: qsTr("© %1 Pelorn. All rights reserved.").arg(2026)
     readonly property color textColor: root.palette.windowText
-    readonly property color secondaryColor: Theme.alpha(root.palette.windowText, 0.55)
+    // As faded as it can be while reading at 4.5:1 on the window.
+    readonly property color secondaryColor: Theme.readable(root.palette.windowText, 0.55, 4.5,
+                                                           [root.palette.window])
 
     implicitWidth: Theme.aboutWidth
     implicitHeight: Theme.aboutHeight
+    // Right-to-left languages mirror the whole view.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Rectangle {
         objectName: "aboutBackground"
@@ -58,7 +63,8 @@ Item {
         }
         Label {
             objectName: "versionLine"
-            text: "Version " + root.version + " (" + root.build + ")"
+            //: %1 is the version number, %2 the build number
+            text: qsTr("Version %1 (%2)").arg(root.version).arg(root.build)
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: root.secondaryColor
@@ -71,12 +77,12 @@ Item {
 
             LinkButton {
                 objectName: "websiteLink"
-                text: "Website"
+                text: qsTr("Website")
                 onClicked: root.actions.openUrl(root.websiteUrl)
             }
             LinkButton {
                 objectName: "supportLink"
-                text: "Support"
+                text: qsTr("Support")
                 onClicked: root.actions.openUrl("mailto:" + root.supportAddress)
             }
         }

@@ -12,7 +12,7 @@ Item {
     implicitHeight: row.implicitHeight + 16
     implicitWidth: row.implicitWidth + 28
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Call in progress"
+    Accessible.name: qsTr("Call in progress")
 
     BannerBackground {
         anchors.fill: parent
@@ -36,7 +36,7 @@ Item {
             color: Theme.greenText
         }
         Label {
-            text: "Call in progress"
+            text: qsTr("Call in progress")
             font.pixelSize: 11
             font.weight: Font.Medium
             color: Theme.greenText

@@ -19,10 +19,15 @@ RowLayout {
 
     readonly property color levelColor: Theme.batteryColor(level, charging)
     readonly property string symbol: Theme.batterySymbol(level)
+    // The level as this language writes a percentage.
+    //: Battery level; %1 is the number, then the percent sign as this language places it
+    readonly property string levelText: qsTr("%1%").arg(Number(level).toLocaleString(Qt.locale(),
+                                                                                  "f", 0))
 
     spacing: 3
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Battery " + level + "%" + (charging ? ", charging" : "")
+    Accessible.name: charging ? qsTr("Battery %1, charging").arg(levelText)
+                              : qsTr("Battery %1").arg(levelText)
 
     component Bolt: Canvas {
         property real size: 8
@@ -104,7 +109,7 @@ RowLayout {
     }
     Label {
         objectName: "batteryText"
-        text: root.level + "%"
+        text: root.levelText
         textFormat: Text.PlainText
         font.pixelSize: root.compact ? 9 : 11
         font.weight: Font.Medium

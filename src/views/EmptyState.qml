@@ -10,7 +10,7 @@ Item {
     property bool floating: false
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: "No notifications"
+    Accessible.name: qsTr("No notifications")
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -24,11 +24,11 @@ Item {
         }
         Label {
             objectName: "emptyText"
-            text: "No notifications"
+            text: qsTr("No notifications")
             Accessible.ignored: true
             font.pixelSize: root.floating ? 13 : 12
             font.weight: root.floating ? Font.Normal : Font.Medium
-            color: root.floating ? Theme.primary : Theme.alpha(Theme.secondary, 0.6)
+            color: root.floating ? Theme.primary : Theme.tertiary
             Layout.alignment: Qt.AlignHCenter
         }
     }

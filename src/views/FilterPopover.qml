@@ -41,7 +41,7 @@ Popup {
     contentItem: FilterSettingsView {
         apps: root.apps
         Accessible.role: Accessible.Dialog
-        //: The app filter's popover, for screen readers.
-        Accessible.name: qsTr("Filter apps")
+        // Named as the button that opens it.
+        Accessible.name: root.anchorItem.Accessible.name
     }
 }

@@ -12,6 +12,9 @@ Item {
 
     implicitWidth: Theme.filterWidth
     implicitHeight: Theme.filterHeight
+    // Right-to-left languages mirror the whole view.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     ColumnLayout {
         anchors.fill: parent
@@ -19,13 +22,13 @@ Item {
         spacing: 4
 
         Label {
-            text: "App Filter"
+            text: qsTr("App Filter")
             font.pixelSize: 13
             font.bold: true
             color: Theme.primary
         }
         Label {
-            text: "Toggle apps to show/hide their notifications."
+            text: qsTr("Toggle apps to show/hide their notifications.")
             font.pixelSize: 11
             color: Theme.secondary
             wrapMode: Text.Wrap
@@ -52,16 +55,16 @@ Item {
                 spacing: 4
 
                 Label {
-                    text: "No apps yet"
+                    text: qsTr("No apps yet")
                     font.pixelSize: 12
                     font.weight: Font.Medium
-                    color: Theme.alpha(Theme.secondary, 0.6)
+                    color: Theme.tertiary
                     Layout.alignment: Qt.AlignHCenter
                 }
                 Label {
-                    text: "Apps will appear here once they send notifications."
+                    text: qsTr("Apps will appear here once they send notifications.")
                     font.pixelSize: 11
-                    color: Theme.alpha(Theme.secondary, 0.4)
+                    color: Theme.tertiary
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     Layout.fillWidth: true
@@ -124,7 +127,8 @@ Item {
                     SmallSwitch {
                         objectName: "appSwitch"
                         checked: appRow.shown
-                        Accessible.name: "Show " + appRow.appName + " notifications"
+                        //: %1 is an app's name
+                        Accessible.name: qsTr("Show %1 notifications").arg(appRow.appName)
                         onToggled: root.apps.toggle(appRow.appPackage)
                     }
                 }

@@ -25,6 +25,9 @@ Item {
 
     implicitWidth: 400
     implicitHeight: 480
+    // Right-to-left languages mirror the whole view.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // The keyboard as in the panel: the focus starts on the first row (the search field while
     // the list is empty), Ctrl+F and typing on the list go to the search field, and Escape
@@ -138,7 +141,8 @@ Item {
                 color: root.store.isPhoneConnected ? SystemColors.green : SystemColors.orange
                 glow: 0.5
                 Accessible.role: Accessible.Indicator
-                Accessible.name: root.store.isPhoneConnected ? "Connected" : "Not connected"
+                Accessible.name: root.store.isPhoneConnected ? qsTr("Connected")
+                                                             : qsTr("Not connected")
             }
             Loader {
                 active: root.store.batteryLevel !== undefined
@@ -172,10 +176,12 @@ Item {
                 padding: 0
                 implicitWidth: 50
                 Layout.preferredWidth: 50
-                Accessible.name: "Window opacity"
+                Accessible.name: qsTr("Window opacity")
                 ToolTip.visible: hovered || pressed
                 ToolTip.delay: 600
-                ToolTip.text: "Opacity " + Math.round(value * 100) + "%"
+                //: %1 is the window's opacity as a percentage
+                ToolTip.text: qsTr("Opacity %1%").arg(Math.round(value * 100)
+                                                          .toLocaleString(Qt.locale(), "f", 0))
                 onMoved: root.windowSettings.opacity = value
 
                 // A round knob at the scale of the small controls beside it, on a thin
@@ -192,8 +198,13 @@ Item {
                         radius: 2
                         color: Theme.alpha(Theme.primary, Theme.isDark ? 0.2 : 0.14)
 
+                        // Filled from the leading edge: the right one in a right-to-left layout.
                         Rectangle {
-                            width: opacitySlider.handle.x + opacitySlider.handle.width / 2
+                            readonly property real knobCentre: opacitySlider.handle.x
+                                                               + opacitySlider.handle.width / 2
+
+                            anchors.left: parent.left
+                            width: LayoutMirroring.enabled ? parent.width - knobCentre : knobCentre
                             height: parent.height
                             radius: parent.radius
                             color: Theme.accent

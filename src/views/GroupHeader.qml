@@ -113,12 +113,13 @@ Item {
 
         Label {
             objectName: "disclosure"
-            // The state is in the header's description; the arrow is not read.
+            // Points to the text's side: to the left in a right-to-left layout. The state is
+            // the header's own; the arrow is not read.
             Accessible.ignored: true
-            text: root.LayoutMirroring.enabled ? "\u25C2" : "\u25B8"
+            text: LayoutMirroring.enabled ? "\u25C2" : "\u25B8"
             font.pixelSize: 9
-            color: Theme.alpha(Theme.secondary, 0.8)
-            rotation: root.expanded ? (root.LayoutMirroring.enabled ? -90 : 90) : 0
+            color: Theme.restingIcon
+            rotation: root.expanded ? (LayoutMirroring.enabled ? -90 : 90) : 0
             Layout.preferredWidth: Theme.disclosureSlot
             horizontalAlignment: Text.AlignHCenter
             Behavior on rotation {
@@ -176,7 +177,7 @@ Item {
         Label {
             objectName: "groupCount"
             Accessible.ignored: true
-            text: root.count
+            text: Number(root.count).toLocaleString(Qt.locale(), "f", 0)
             font.pixelSize: root.floating ? 11 : 10
             font.weight: root.floating ? Font.Normal : Font.Medium
             color: Theme.secondary
@@ -198,8 +199,9 @@ Item {
             symbolSize: 12
             symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
-            toolTip: root.isPinnedGroup ? "Unpin all"
-                                        : "Clear all " + root.displayName + " notifications"
+            toolTip: root.isPinnedGroup ? qsTr("Unpin all")
+                                        //: %1 is an app's name
+                                        : qsTr("Clear all %1 notifications").arg(root.displayName)
             onClicked: root.isPinnedGroup ? root.unpinAllRequested() : root.clearRequested()
         }
     }

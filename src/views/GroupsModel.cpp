@@ -56,6 +56,10 @@ QVariant GroupsModel::data(const QModelIndex &index, int role) const
     case GroupKeyRole:
         return row.key;
     case DisplayNameRole:
+        // The pinned group is named in the user's language; the others by their apps.
+        if (row.key == QLatin1String(NotificationGroup::pinnedKey))
+            //: The group of pinned notifications
+            return tr("Pinned");
         return row.displayName;
     case CountRole:
         return row.model->count();

@@ -28,7 +28,9 @@ Item {
         rotation: Icons.rotationOf(root.name)
         transform: Scale {
             origin.x: glyph.width / 2
-            xScale: root.mirrored ? -1 : 1
+            // Symbols that point along the line of text turn round in a right-to-left layout.
+            xScale: root.mirrored !== (root.LayoutMirroring.enabled
+                                       && Icons.isDirectional(root.name)) ? -1 : 1
         }
         Accessible.ignored: true
     }

@@ -57,11 +57,24 @@ QtObject {
         "battery.100": 90
     })
 
+    // Symbols that point along the line of text (forward, back, out): mirrored in a
+    // right-to-left layout, as the desktop's own icon themes do.
+    readonly property var directional: ({
+        "arrow.right.circle": true,
+        "arrow.up.right.square": true,
+        "arrowshape.turn.up.left": true,
+        "paperplane.fill": true,
+        "rectangle.portrait.and.arrow.right": true
+    })
+
     function glyph(name: string): string {
         return glyphs[name] ?? ""
     }
     function isStruck(name: string): bool {
         return struck[name] === true
+    }
+    function isDirectional(name: string): bool {
+        return directional[name] === true
     }
     function rotationOf(name: string): real {
         return turned[name] ?? 0

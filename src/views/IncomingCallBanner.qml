@@ -22,8 +22,10 @@ Item {
     implicitWidth: column.implicitWidth + 24
 
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: "Incoming Call " + (hasName ? callerName : hasNumber ? phoneNumber
-                                                                          : "Unknown Caller")
+    //: %1 is the caller's name or number
+    Accessible.name: qsTr("Incoming call from %1").arg(hasName ? callerName
+                                                      : hasNumber ? phoneNumber
+                                                                  : qsTr("Unknown Caller"))
 
     BannerBackground {
         anchors.fill: parent
@@ -63,7 +65,7 @@ Item {
 
                 Label {
                     objectName: "callLabel"
-                    text: "Incoming Call"
+                    text: qsTr("Incoming Call")
                     font.pixelSize: 10
                     font.weight: Font.Medium
                     color: Theme.secondary
@@ -97,7 +99,7 @@ Item {
                 Label {
                     objectName: "unknownCaller"
                     visible: !root.hasName && !root.hasNumber
-                    text: "Unknown Caller"
+                    text: qsTr("Unknown Caller")
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
                     color: Theme.primary
@@ -111,7 +113,7 @@ Item {
 
             CallButton {
                 objectName: "declineButton"
-                text: "Decline"
+                text: qsTr("Decline")
                 symbol: "phone.down.fill"
                 fill: SystemColors.red
                 Layout.fillWidth: true
@@ -120,7 +122,7 @@ Item {
             }
             CallButton {
                 objectName: "acceptButton"
-                text: "Accept"
+                text: qsTr("Accept")
                 symbol: "phone.fill"
                 fill: SystemColors.green
                 Layout.fillWidth: true

@@ -20,7 +20,8 @@ Item {
     implicitHeight: Math.max(row.implicitHeight, 36) + 20
     implicitWidth: row.implicitWidth + 24
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: "Missed call " + callerLine.text
+    //: %1 is the caller's name or number
+    Accessible.name: qsTr("Missed call from %1").arg(callerLine.text)
 
     BannerBackground {
         anchors.fill: parent
@@ -58,7 +59,7 @@ Item {
             Layout.fillWidth: true
 
             Label {
-                text: "Missed call"
+                text: qsTr("Missed call")
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: Theme.primary
@@ -68,7 +69,7 @@ Item {
 
                 objectName: "callerLine"
                 text: root.hasName ? root.callerName
-                    : root.hasNumber ? root.phoneNumber : "Unknown caller"
+                    : root.hasNumber ? root.phoneNumber : qsTr("Unknown caller")
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 font.family: !root.hasName && root.hasNumber ? Theme.monospaceFamily
@@ -102,7 +103,7 @@ Item {
             symbolColor: Theme.alpha(Theme.primary, 0.7)
             plateSize: 22
             plateColor: Theme.alpha(Theme.primary, hovered ? 0.14 : 0.08)
-            toolTip: "Dismiss missed call"
+            toolTip: qsTr("Dismiss missed call")
             onClicked: root.dismiss()
         }
     }

@@ -245,7 +245,10 @@ Item {
             }
         }
 
-        delegate: Item {
+        // A focus scope: the list gives the focus to its current group whenever it makes
+        // that group (between frames, maybe after the window took the focus), and the group
+        // hands it on to what inside it had it, such as a reply field.
+        delegate: FocusScope {
             id: group
 
             required property string groupKey
@@ -292,8 +295,12 @@ Item {
                                                && notifications.ids().includes(
                                                    root.replyNotificationId)
             function showReply() {
-                if (holdsReply)
-                    Qt.callLater(() => list.positionViewAtIndex(index, ListView.Contain))
+                if (!holdsReply)
+                    return
+                // The group that holds the reply is the list's current one, the one the list
+                // gives the focus to.
+                list.currentIndex = index
+                Qt.callLater(() => list.positionViewAtIndex(index, ListView.Contain))
             }
             onHoldsReplyChanged: showReply()
             Component.onCompleted: showReply()

@@ -29,6 +29,9 @@ Item {
 
     implicitWidth: Theme.panelWidth
     implicitHeight: Theme.panelHeight
+    // Right-to-left languages mirror the whole view.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // Where the focus starts: the first row, or the search field while the list is empty;
     // the reply field of the row the panel was opened for takes it itself.

@@ -534,7 +534,7 @@ Item {
                 // In the Tab chain while they show, not while they fade out.
                 activeFocusOnTab: root.hovered
                 visible: root.hasUrl
-                text: "Open"
+                text: qsTr("Open")
                 symbol: "arrow.up.right.square"
                 onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.openUrl()
@@ -584,7 +584,7 @@ Item {
                 plateSize: 18
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
-                toolTip: root.isPinned ? "Unpin" : "Pin"
+                toolTip: root.isPinned ? qsTr("Unpin") : qsTr("Pin")
                 onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.togglePinRequested()
             }
@@ -600,7 +600,7 @@ Item {
                 plateSize: 18
                 plateColor: Theme.alpha(Theme.windowBackground, hovered ? 0.95 : 0.7)
                 padding: 0
-                toolTip: "Dismiss"
+                toolTip: qsTr("Dismiss")
                 onActiveFocusChanged: root.updateFocusWithin()
                 onClicked: root.dismissRequested()
             }
@@ -641,8 +641,8 @@ Item {
                 id: field
 
                 objectName: "replyField"
-                placeholderText: "Reply..."
-                placeholderTextColor: Theme.alpha(Theme.secondary, 0.8)
+                placeholderText: qsTr("Reply...")
+                placeholderTextColor: Theme.tertiary
                 text: root.replyText
                 font.pixelSize: 12
                 color: Theme.primary
@@ -660,9 +660,13 @@ Item {
                                                     : Theme.hairline
                 }
                 Layout.fillWidth: true
-                Accessible.name: "Reply to " + root.appName
+                //: %1 is an app's name
+                Accessible.name: qsTr("Reply to %1").arg(root.appName)
                 onTextEdited: root.replyText = text
-                onAccepted: root.sendReply()
+                // Taken here rather than from `accepted`, which leaves Return to go on up to
+                // the row, where it would open the field again.
+                Keys.onReturnPressed: root.sendReply()
+                Keys.onEnterPressed: root.sendReply()
                 onActiveFocusChanged: root.updateFocusWithin()
                 Keys.onEscapePressed: {
                     root.expanded = false
@@ -674,17 +678,17 @@ Item {
 
                 objectName: "sendButton"
                 enabled: root.trimmedReply().length > 0
-                text: "Send"
+                text: qsTr("Send")
                 focusPolicy: Qt.StrongFocus
                 hoverEnabled: true
                 implicitWidth: 34
                 implicitHeight: 24
                 Layout.preferredHeight: field.implicitHeight
                 Accessible.role: Accessible.Button
-                Accessible.name: "Send"
+                Accessible.name: qsTr("Send")
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: "Send"
+                ToolTip.text: qsTr("Send")
                 Keys.onReturnPressed: root.sendReply()
                 background: Rectangle {
                     radius: 8

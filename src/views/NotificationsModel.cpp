@@ -2,6 +2,7 @@
 
 #include "SystemColors.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <algorithm>
@@ -59,21 +60,22 @@ QVariant NotificationsModel::data(const QModelIndex &index, int role) const
                            [](const NotificationAction &action) { return action.hasRemoteInput; });
     case AccessibleNameRole:
         return accessibleName(n.title, n.text);
-    case AccessibleDescriptionRole:
-        return row.isPinned
-                   //: A notification's description for screen readers: app, age, pinned.
-                   ? tr("%1, %2, pinned").arg(n.appName, n.timeAgo())
-                   //: A notification's description for screen readers: app and age.
-                   : tr("%1, %2").arg(n.appName, n.timeAgo());
+    case AccessibleDescriptionRole: {
+        // App, age, and the row's own word for a pinned notification.
+        QString description = n.appName + QLatin1String(", ") + n.timeAgo();
+        if (row.isPinned)
+            description += QLatin1String(", ")
+                           + QCoreApplication::translate("NotificationRow", "Pinned");
+        return description;
+    }
     }
     return {};
 }
 
 QString NotificationsModel::accessibleName(const QString &title, const QString &text, int limit)
 {
-    //: A notification's name for screen readers: its title, then its text.
     QString full = title.isEmpty() || text.isEmpty() ? title + text
-                                                      : tr("%1, %2").arg(title, text);
+                                                      : title + QLatin1String(", ") + text;
     if (full.size() <= limit)
         return full;
     qsizetype end = full.lastIndexOf(QLatin1Char(' '), limit);

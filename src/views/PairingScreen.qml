@@ -59,7 +59,7 @@ Item {
                     source: root.ready ? "image://pelorn-qr/" + root.viewModel.qrRevision + "/"
                                          + anchors.margins : ""
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: "Pairing QR code"
+                    Accessible.name: qsTr("Pairing QR code")
                 }
             }
             BusyIndicator {
@@ -71,14 +71,15 @@ Item {
         }
 
         Label {
-            text: "Scan to pair"
+            text: qsTr("Scan to pair")
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: Theme.primary
             Layout.alignment: Qt.AlignHCenter
         }
         Label {
-            text: "Open Pelorn on your phone\nand tap \"Scan QR Code\""
+            //: "Scan QR Code" is the name of a button in the phone app
+            text: qsTr("Open Pelorn on your phone\nand tap \"Scan QR Code\"")
             font.pixelSize: 11
             color: Theme.secondary
             horizontalAlignment: Text.AlignHCenter
@@ -95,7 +96,7 @@ Item {
             font.pixelSize: 10
             font.weight: Font.Medium
             font.family: Theme.monospaceFamily
-            color: Theme.alpha(Theme.secondary, 0.6)
+            color: Theme.tertiary
             selectionColor: Theme.accent
             selectedTextColor: Theme.palette.highlightedText
             Layout.alignment: Qt.AlignHCenter
@@ -103,7 +104,8 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.readOnly: true
             Accessible.selectableText: true
-            Accessible.name: "Address " + text
+            //: %1 is a network address and port
+            Accessible.name: qsTr("Address %1").arg(text)
         }
     }
 }

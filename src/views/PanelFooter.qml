@@ -36,7 +36,7 @@ Item {
 
             objectName: "clearAllButton"
             visible: root.store.notificationCount > 0
-            text: "Clear All"
+            text: qsTr("Clear All")
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true
             padding: 2
@@ -63,7 +63,7 @@ Item {
             id: heart
 
             objectName: "referralButton"
-            text: "Share Pelorn — earn free months"
+            text: qsTr("Share Pelorn — earn free months")
             focusPolicy: Qt.StrongFocus
             hoverEnabled: true
             implicitWidth: 18
@@ -128,7 +128,7 @@ Item {
                                               : "iphone.radiowaves.left.and.right"
             symbolColor: root.store.isFindingPhone ? SystemColors.red : Theme.secondary
             symbolSize: 12
-            toolTip: root.store.isFindingPhone ? "Stop ringing" : "Find My Phone"
+            toolTip: root.store.isFindingPhone ? qsTr("Stop ringing") : qsTr("Find My Phone")
             onClicked: root.store.isFindingPhone ? root.actions.stopFindPhone()
                                                  : root.actions.findPhone()
         }
@@ -139,7 +139,7 @@ Item {
             symbol: "line.3.horizontal.decrease"
             symbolSize: 12
             symbolColor: root.showFilterSettings ? Theme.accent : Theme.secondary
-            toolTip: "Filter apps"
+            toolTip: qsTr("Filter apps")
             checkable: false
             onClicked: root.filterToggleRequested()
         }
@@ -148,15 +148,15 @@ Item {
             symbol: "rectangle.portrait.and.arrow.right"
             flipped: root.floating
             symbolSize: 12
-            toolTip: root.floating ? "Dock back to menubar" : "Open in floating window"
+            toolTip: root.floating ? qsTr("Dock back to the tray") : qsTr("Open in floating window")
             onClicked: root.floating ? root.actions.dockBack() : root.actions.detach()
         }
         IconButton {
             objectName: root.floating ? "closeButton" : "quitButton"
             symbol: "xmark"
             symbolSize: 10
-            symbolColor: Theme.alpha(Theme.secondary, 0.6)
-            toolTip: root.floating ? "Close window" : "Quit Pelorn"
+            symbolColor: Theme.restingIcon
+            toolTip: root.floating ? qsTr("Close window") : qsTr("Quit Pelorn")
             onClicked: root.floating ? root.closeRequested() : root.actions.quit()
         }
     }

@@ -17,11 +17,12 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     padding: 0
-    Accessible.name: "Show " + fileName + " in file manager"
+    //: %1 is a file's name
+    Accessible.name: qsTr("Show %1 in file manager").arg(fileName)
     Keys.onReturnPressed: clicked()
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: "Show in file manager"
+    ToolTip.text: qsTr("Show in file manager")
 
     background: Rectangle {
         radius: 6
@@ -58,13 +59,13 @@ AbstractButton {
             Label {
                 text: root.ageText
                 font.pixelSize: 10
-                color: Theme.alpha(Theme.secondary, 0.6)
+                color: Theme.tertiary
             }
         }
         Icon {
             name: "arrow.right.circle"
             size: 10
-            color: Theme.alpha(Theme.secondary, 0.4)
+            color: Theme.restingIcon
             Layout.rightMargin: 8
         }
     }

@@ -1,6 +1,7 @@
 #include "ScreenshotsModel.h"
 
 #include "store/NotificationStore.h"
+#include "store/RelativeAge.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -68,14 +69,7 @@ QHash<int, QByteArray> ScreenshotsModel::roleNames() const
 
 QString ScreenshotsModel::ageText(double timestamp, double now)
 {
-    const double seconds = now - timestamp;
-    if (!(seconds >= 60)) // also a time in the future
-        return QStringLiteral("just now");
-    if (seconds < 3600)
-        return QString::number(qint64(seconds / 60)) + QStringLiteral("m ago");
-    if (seconds < 86400)
-        return QString::number(qint64(seconds / 3600)) + QStringLiteral("h ago");
-    return QString::number(qint64(seconds / 86400)) + QStringLiteral("d ago");
+    return relativeAge(timestamp, now);
 }
 
 QList<int> ScreenshotsModel::changedRoles(const ReceivedScreenshot &current,

@@ -35,7 +35,7 @@ ColumnLayout {
         }
         Label {
             objectName: "screenshotsTitle"
-            text: "Screenshots"
+            text: qsTr("Screenshots")
             font.pixelSize: 11
             font.weight: Font.DemiBold
             color: Theme.alpha(Theme.primary, 0.8)
@@ -43,7 +43,7 @@ ColumnLayout {
         }
         Label {
             objectName: "screenshotCount"
-            text: root.screenshots.totalCount
+            text: Number(root.screenshots.totalCount).toLocaleString(Qt.locale(), "f", 0)
             font.pixelSize: 10
             font.weight: Font.Medium
             color: Theme.secondary
@@ -62,7 +62,7 @@ ColumnLayout {
             symbolSize: 12
             symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
-            toolTip: "Open screenshots folder"
+            toolTip: qsTr("Open screenshots folder")
             onClicked: root.actions.openFolder(root.screenshots.folder)
         }
         IconButton {
@@ -71,7 +71,7 @@ ColumnLayout {
             symbolSize: 12
             symbolColor: hovered ? Theme.alpha(Theme.primary, 0.8) : Theme.restingIcon
             padding: 0
-            toolTip: "Clear screenshot list"
+            toolTip: qsTr("Clear screenshot list")
             onClicked: root.screenshots.clear()
         }
     }

@@ -42,14 +42,14 @@ Item {
             Icon {
                 name: "magnifyingglass"
                 size: root.floating ? 11 : 12
-                color: Theme.alpha(Theme.secondary, 0.7)
+                color: Theme.restingIcon
             }
             TextField {
                 id: field
 
                 objectName: "searchField"
-                placeholderText: root.floating ? "Search notifications..." : "Search..."
-                placeholderTextColor: Theme.alpha(Theme.secondary, 0.8)
+                placeholderText: root.floating ? qsTr("Search notifications...") : qsTr("Search...")
+                placeholderTextColor: Theme.tertiary
                 text: root.store.searchText
                 font.pixelSize: 12
                 color: Theme.primary
@@ -75,8 +75,8 @@ Item {
                 visible: root.store.searchText.length > 0
                 symbol: "xmark.circle.fill"
                 symbolSize: root.floating ? 10 : 11
-                symbolColor: Theme.alpha(Theme.secondary, 0.5)
-                toolTip: "Clear search"
+                symbolColor: Theme.restingIcon
+                toolTip: qsTr("Clear search")
                 padding: 0
                 onClicked: root.store.searchText = ""
             }

@@ -14,8 +14,8 @@ Item {
                                        : store.isServerListening ? SystemColors.orange
                                                                  : SystemColors.red
     readonly property string statusText: connected
-        ? (store.activeTransport === 2 ? "Connected via Bluetooth" : "Connected")
-        : (store.isServerListening ? "Waiting for phone" : "Offline")
+        ? (store.activeTransport === 2 ? qsTr("Connected via Bluetooth") : qsTr("Connected"))
+        : (store.isServerListening ? qsTr("Waiting for phone") : qsTr("Offline"))
 
     implicitHeight: row.implicitHeight + 20
     implicitWidth: row.implicitWidth + 28

@@ -10,9 +10,11 @@ Rectangle {
     required property WindowSettings settings
 
     readonly property var styles: [
-        { style: Theme.styleLight, symbol: "sun.max", name: "Light" },
-        { style: Theme.styleGlass, symbol: "rectangle.on.rectangle", name: "Glass" },
-        { style: Theme.styleDark, symbol: "moon", name: "Dark" }
+        { style: Theme.styleLight, symbol: "sun.max", name: "Light", label: qsTr("Light") },
+        { style: Theme.styleGlass, symbol: "rectangle.on.rectangle", name: "Glass",
+          //: A window style: translucent
+          label: qsTr("Glass") },
+        { style: Theme.styleDark, symbol: "moon", name: "Dark", label: qsTr("Dark") }
     ]
 
     implicitWidth: 90
@@ -20,7 +22,7 @@ Rectangle {
     radius: 5
     color: Theme.alpha(Theme.quaternaryFill, 0.8)
     Accessible.role: Accessible.PageTabList
-    Accessible.name: "Window style"
+    Accessible.name: qsTr("Window style")
 
     RowLayout {
         anchors.fill: parent
@@ -38,7 +40,7 @@ Rectangle {
                 readonly property bool selected: root.settings.style === modelData.style
 
                 objectName: "style:" + modelData.name
-                text: modelData.name
+                text: modelData.label
                 checkable: true
                 checked: selected
                 focusPolicy: Qt.StrongFocus

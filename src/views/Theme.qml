@@ -20,7 +20,11 @@ QtObject {
     // In the dark style, the grey that window shows.
     readonly property color window: darkStyleShown ? darkStyleBackground : palette.window
     readonly property color primary: windowText
-    readonly property color secondary: alpha(primary, 0.55)
+    // Secondary text (app names, times, counts) and the fainter tertiary text (placeholders,
+    // hints, the address): as faded as they can be while still reading at 4.5:1 on every
+    // surface text sits on, in whatever palette the desktop has.
+    readonly property color secondary: readable(primary, 0.55, 4.5, textSurfaces)
+    readonly property color tertiary: readable(primary, 0.4, 4.5, textSurfaces)
     readonly property color quaternaryFill: alpha(primary, isDark ? 0.2 : 0.13)
     readonly property color hairline: alpha(primary, isDark ? 0.16 : 0.11)
     readonly property color divider: alpha(primary, isDark ? 0.14 : 0.1)
@@ -34,22 +38,30 @@ QtObject {
     // white-ish in a light one.
     readonly property color rowBackground: isDark ? Qt.tint(window, "#1affffff")
                                                   : Qt.lighter(window, 1.08)
-    // Green for text and symbols on a light background, where the named green is too pale
-    // to read (about 2:1 on the call banner's tint); the named green elsewhere.
-    readonly property color greenText: isDark ? SystemColors.green
-                                              : Qt.darker(SystemColors.green, 1.75)
-    // Icon buttons at rest: faded, still 3:1 against the window.
-    readonly property color restingIcon: alpha(secondary, 0.9)
+    // Green for text and symbols ("Call in progress"): the named green, darkened on a light
+    // background (where it reads at about 2:1 on the call banner's tint) or lightened on a
+    // dark one just enough to read at 4.5:1.
+    readonly property color greenText: readableTone(
+        SystemColors.green, 4.5, [window, Qt.tint(window, alpha(SystemColors.green, 0.08))])
+    // Icon buttons at rest: faded, still 3:1 on every surface they sit on.
+    readonly property color restingIcon: readable(primary, 0.45, 3, textSurfaces)
+    // The surfaces text and icons sit on: the window, a row, a field, a popover, and the
+    // fields and chips tinted with quaternaryFill.
+    readonly property var textSurfaces: [window, rowBackground, controlBackground,
+                                         raisedBackground,
+                                         Qt.tint(window, alpha(quaternaryFill, 0.5))]
 
     // Popovers and other surfaces that float above the window: lighter than it in either
     // palette, with a border that shows on both.
     readonly property color raisedBackground: isDark ? Qt.tint(window, "#1affffff")
                                                      : Qt.lighter(window, 1.06)
     readonly property color popoverBorder: alpha(primary, isDark ? 0.22 : 0.14)
-    readonly property color accent: darkStyleShown ? "#3d7eff" : palette.highlight
-    // Keyboard focus rings: the accent, darkened on a light window and lightened on a dark
-    // one until it stands out from the window (3:1 or more for the usual accents).
-    readonly property color focusRing: isDark ? Qt.lighter(accent, 1.3) : Qt.darker(accent, 1.5)
+    // The desktop's highlight, darkened (or lightened) as little as it takes for a focus ring
+    // or a selected symbol to show at 3:1 on the window, a row and a field.
+    readonly property color accent: readableTone(darkStyleShown ? "#3d7eff" : palette.highlight, 3,
+                                                 [window, rowBackground, controlBackground])
+    // Keyboard focus rings: the accent, which reads at 3:1 on the window, rows and fields.
+    readonly property color focusRing: accent
     readonly property bool isDark: window.hslLightness < 0.5
     // The panel's translucent material: the window colour, slightly see-through.
     readonly property color material: alpha(window, 0.94)
@@ -97,6 +109,42 @@ QtObject {
     function alpha(c: color, a: real): color {
         const rgb = Qt.tint(c, "transparent")
         return Qt.rgba(rgb.r, rgb.g, rgb.b, rgb.a * a)
+    }
+
+    // WCAG 2.1 contrast: relative luminance of an opaque colour, and the ratio of two.
+    function luminance(c: color): real {
+        const lin = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+    }
+    function contrast(a: color, b: color): real {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    // `c` as it shows over an opaque `background`.
+    function over(c: color, background: color): color {
+        return Qt.tint(background, c)
+    }
+    // `base` at the lowest opacity from `least` up that reads at `ratio` on every one of
+    // `backgrounds`: the least a faded colour has to be strengthened to pass.
+    function readable(base: color, least: real, ratio: real, backgrounds: var): color {
+        for (let a = least; a < 1; a += 0.01) {
+            const c = alpha(base, a)
+            if (backgrounds.every(b => contrast(over(c, b), b) >= ratio))
+                return c
+        }
+        return base
+    }
+    // `base` darkened (on light backgrounds) or lightened (on dark ones) the least that
+    // reads at `ratio` on every one of `backgrounds`.
+    function readableTone(base: color, ratio: real, backgrounds: var): color {
+        const towards = isDark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0, 0, 0, 1)
+        for (let step = 0; step <= 1; step += 0.02) {
+            const c = Qt.tint(base, alpha(towards, step))
+            if (backgrounds.every(b => contrast(c, b) >= ratio))
+                return c
+        }
+        return towards
     }
 
     // Battery: the icon by level, and its colour.

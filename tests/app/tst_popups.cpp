@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/CallPopup.h"
 #include "app/NotificationPopups.h"
+#include "app/Translations.h"
 #include "platform/DBusSystemNotifier.h"
 #include "store/NotificationGroup.h"
 #include "store/NotificationStore.h"
@@ -206,6 +207,8 @@ private:
 
 void TestPopups::initTestCase()
 {
+    // The counted texts ("1 new notification") take their English forms from it.
+    Translations::install(QLocale(QLocale::English, QLocale::UnitedStates));
     m_bus = std::make_unique<TestBus>();
     QVERIFY(m_bus->isRunning());
     QVERIFY(m_bus->connect(appConnection).isConnected());

@@ -4,6 +4,7 @@
 
 #include "FakeSystemNotifier.h"
 #include "fakes/FakeAlertPresenter.h"
+#include "fakes/FakeSwayIpc.h"
 #include "fakes/MemoryPreferences.h"
 #include "fakes/PrivateBus.h"
 #include "fakes/XServer.h"
@@ -12,6 +13,7 @@
 #include "app/ControlService.h"
 #include "app/ShellWindows.h"
 #include "app/StatusIconPainter.h"
+#include "app/TrayIcon.h"
 #include "app/WindowPlacement.h"
 #include "platform/DesktopStatusItem.h"
 #include "platform/XdgAutostart.h"
@@ -186,6 +188,9 @@ private slots:
     void activateTogglesThePanel();
     void activateFarFromThePointerOpensThePanelByTheClick();
     void contextMenuShowsTheMenuForHostsThatDrawNone();
+    void hostOpeningTheMenuClosesThePanel();
+    void swayIsAskedToPutThePanelByTheIcon();
+    void swayBarsCountWhereTheHostGivesNoScreenPosition();
     void menuEntryClickedInTheHostsMenu();
     void trayGoingAndComingBack();
     void windowsAskForNoStaysOnTopState();
@@ -195,6 +200,7 @@ private:
 
     QTemporaryDir m_config;
     MemoryPreferences m_preferences;
+    FakeSwayIpc m_sway;
     std::unique_ptr<AppDelegate> m_app;
     QString m_item;
 };
@@ -212,6 +218,9 @@ void TestTrayHost::initTestCase()
         return std::make_unique<DesktopStatusItem>(QDBusConnection::sessionBus(),
                                                    [] { return false; });
     };
+    // sway's workspace covers the screen (no bar) unless a test says otherwise.
+    m_sway.workspaces = R"([{"focused":true,"rect":{"x":0,"y":0,"width":1280,"height":800}}])";
+    services.windowMover = std::make_unique<SwayWindowMover>(m_sway.path());
     m_app = std::make_unique<AppDelegate>(m_preferences, std::move(services));
     m_app->setRingAnimationInterval(100ms);
     QCOMPARE(m_app->registerURLHandler(QDBusConnection::sessionBus()),
@@ -237,6 +246,7 @@ void TestTrayHost::init()
 
 void TestTrayHost::cleanup()
 {
+    TrayIcon::setUsableAreaHint(std::nullopt);
     m_app->closePanel();
     if (m_app->floatingWindow())
         m_app->floatingWindow()->close();
@@ -470,6 +480,54 @@ void TestTrayHost::contextMenuShowsTheMenuForHostsThatDrawNone()
     // A middle click does what a click does.
     askHost("SecondaryActivate", {item(), 1200, 790});
     QTRY_VERIFY(!m_app->menuPanel());
+}
+
+// GNOME's AppIndicator extension opens the menu on a single click and leaves the keyboard
+// focus with the panel: the menu's opening closes it.
+void TestTrayHost::hostOpeningTheMenuClosesThePanel()
+{
+    askHost("Activate", {item(), 600, 10});
+    QTRY_VERIFY(m_app->menuPanel() && m_app->menuPanel()->isVisible());
+    askHost("Menu", {item()});
+    QTRY_VERIFY(!m_app->menuPanel());
+}
+
+// sway centres a floating window whatever position it asks for; its IPC moves it.
+void TestTrayHost::swayIsAskedToPutThePanelByTheIcon()
+{
+    m_sway.commands.clear();
+    askHost("Activate", {item(), 300, 795});
+    QTRY_VERIFY(m_app->menuPanel());
+    const QPoint at = expectedPanelAt({300, 795});
+    QTRY_COMPARE(m_sway.commands.value(0),
+                 QStringLiteral("[id=%1] move absolute position %2 %3")
+                     .arg(m_app->menuPanel()->winId())
+                     .arg(at.x())
+                     .arg(at.y())
+                     .toLatin1());
+}
+
+// waybar passes the click's position inside the icon, not on the screen, and sits at the
+// bottom of a screen X11 clients see no work area on: sway's workspace tells where the bar
+// is, and the panel opens in that corner rather than by the top left one.
+void TestTrayHost::swayBarsCountWhereTheHostGivesNoScreenPosition()
+{
+    m_sway.workspaces = R"([{"focused":true,"rect":{"x":0,"y":0,"width":1280,"height":770}}])";
+    askHost("Activate", {item(), 300, 795});
+    QTRY_VERIFY(m_app->menuPanel());
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QTRY_COMPARE(TrayIcon::availableArea(screen), QRect(0, 0, 1280, 770));
+    m_app->closePanel();
+
+    QCursor::setPos(640, 400);
+    askHost("Activate", {item(), 8, 15});
+    QTRY_VERIFY(m_app->menuPanel());
+    const QPoint at = m_app->menuPanel()->position();
+    QCOMPARE(at, WindowPlacement::panelPosition(ShellWindows::panelSize,
+                                                QRect(1279, 799, 1, 1), screen->geometry(),
+                                                QRect(0, 0, 1280, 770)));
+    QCOMPARE(at.y() + ShellWindows::panelSize.height() <= 770, true);
+    m_sway.workspaces = R"([{"focused":true,"rect":{"x":0,"y":0,"width":1280,"height":800}}])";
 }
 
 void TestTrayHost::menuEntryClickedInTheHostsMenu()

@@ -515,16 +515,13 @@ void TestNotificationStore::timeAgo_data()
     QTest::newRow("59 s") << 59.0 << "now";
     QTest::newRow("59.999 s") << 59.999 << "now";
     QTest::newRow("future") << -3600.0 << "now";
-    QTest::newRow("60 s") << 60.0 << "1m ago";
-    QTest::newRow("119.9 s") << 119.9 << "1m ago";
-    QTest::newRow("3599 s") << 3599.0 << "59m ago";
-    QTest::newRow("3600 s") << 3600.0 << "1h ago";
-    QTest::newRow("86399 s") << 86399.0 << "23h ago";
-    QTest::newRow("86400 s") << 86400.0 << "1d ago";
-    QTest::newRow("30 days") << 30 * 86400.0 << "30d ago";
-    QTest::newRow("no week unit") << 400 * 86400.0 + 5 << "400d ago";
-    QTest::newRow("no grouping separators") << 1234567 * 86400.0 << "1234567d ago";
-    QTest::newRow("unix epoch from today") << 1'700'000'000.0 << "19675d ago";
+    QTest::newRow("60 s") << 60.0 << "1 min ago";
+    QTest::newRow("119.9 s") << 119.9 << "1 min ago";
+    QTest::newRow("3599 s") << 3599.0 << "59 min ago";
+    QTest::newRow("3600 s") << 3600.0 << "1 h ago";
+    QTest::newRow("86399 s") << 86399.0 << "23 h ago";
+    // A day back is the calendar's day before; older ones show their date (tst_translations).
+    QTest::newRow("86400 s") << 86400.0 << "yesterday";
 }
 
 void TestNotificationStore::timeAgo()
@@ -539,8 +536,8 @@ void TestNotificationStore::timeAgoOfARecordUsesTheCurrentTime()
 {
     PhoneNotification n = makeNotification("a");
     n.timestamp = currentUnixTime() - 150;
-    QCOMPARE(n.timeAgo(), QString("2m ago"));
-    QCOMPARE(QVariant::fromValue(n).value<PhoneNotification>().timeAgo(), QString("2m ago"));
+    QCOMPARE(n.timeAgo(), QString("2 min ago"));
+    QCOMPARE(QVariant::fromValue(n).value<PhoneNotification>().timeAgo(), QString("2 min ago"));
 }
 
 void TestNotificationStore::search_data()

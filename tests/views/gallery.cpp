@@ -11,6 +11,7 @@
 #include "app/MessageBoxAlertPresenter.h"
 #include "app/ShellWindows.h"
 #include "app/StatusIconPainter.h"
+#include "app/Translations.h"
 #include "update/UpdateAlerts.h"
 #include "store/PeerApprovals.h"
 #include "views/ContentViewModel.h"
@@ -624,6 +625,8 @@ int main(int argc, char **argv)
     QDir().mkpath(outputDir);
     const QRegularExpression only(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     registerViewTestingTypes();
+    // In the language of the environment (LANG), as the program would be.
+    Translations::install();
 
     MemoryPreferences preferences;
     ContentViewModel viewModel(preferences,
@@ -657,6 +660,26 @@ int main(int argc, char **argv)
                 ++failures;
             } else {
                 qInfo().noquote() << file;
+            }
+        }
+    }
+    // The views in a left-to-right and a right-to-left translation: nothing cut off, and
+    // the Arabic mirrored. The language's own number and date formats come with it.
+    const QRegularExpression translated(QStringLiteral(
+        "^(panel-(list|hover|pairing|empty|filter|replying|seven-screenshots|peer-request)"
+        "|banner-(ringing|offhook|missed)|floating-(light|dark)|about)$"));
+    QGuiApplication::setPalette(lightPalette());
+    for (const char *language : {"de_DE", "ar_EG"}) {
+        const QLocale locale(QString::fromLatin1(language));
+        QLocale::setDefault(locale);
+        Translations::install(locale);
+        const QString suffix = QStringLiteral("light-") + locale.name().section('_', 0, 0);
+        for (const Scene &scene : scenes()) {
+            if (!translated.match(scene.name).hasMatch() || !only.match(scene.name).hasMatch())
+                continue;
+            if (!render(scene, suffix, outputDir, viewModel)) {
+                qCritical().noquote() << "Could not render" << scene.name << language;
+                ++failures;
             }
         }
     }

@@ -154,7 +154,7 @@ private slots:
         QTest::newRow("list") << rows << QAccessible::List << "Notifications" << "";
         QTest::newRow("row") << rows << QAccessible::ListItem << "Title c1, Text c1" << "Chat, ";
         QTest::newRow("pinned row") << rows << QAccessible::ListItem << "Title m1, Text m1"
-                                    << "pinned";
+                                    << "Pinned";
         QTest::newRow("group header") << rows << QAccessible::Button << "Chat"
                                       << "2 notification";
         QTest::newRow("pinned group header") << rows << QAccessible::Button << "Pinned"
@@ -213,7 +213,7 @@ private slots:
             fixture.setCall("ringing", "+1 555 0100", "Noor");
         };
         QTest::newRow("incoming call") << ringing << QAccessible::AlertMessage
-                                       << "Incoming Call Noor" << "";
+                                       << "Incoming call from Noor" << "";
         QTest::newRow("accept") << ringing << QAccessible::Button << "Accept" << "";
         QTest::newRow("decline") << ringing << QAccessible::Button << "Decline" << "";
     }

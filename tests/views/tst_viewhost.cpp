@@ -9,12 +9,30 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Rows are items of the list, not QObject children of the view: searched through the items.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class TestViewHost : public QObject
 {
@@ -92,6 +110,110 @@ private slots:
         QCOMPARE(status->property("text").toString(), "Offline");
         fixture.setConnected(true);
         QCOMPARE(status->property("text").toString(), "Connected");
+    }
+
+    // Reply from a desktop notification: the panel is made for that row and shown, and the
+    // list makes its rows between frames, after the window took the focus. The typing still
+    // lands in the reply field, wherever the row's group sits.
+    void replyFieldKeepsTheFocusOnceTheWindowIsUp_data()
+    {
+        QTest::addColumn<QString>("replyId");
+        QTest::newRow("in the top group") << "c1";
+        QTest::newRow("in a lower group") << "m1";
+    }
+    void replyFieldKeepsTheFocusOnceTheWindowIsUp()
+    {
+        QFETCH(QString, replyId);
+        StoreFixture fixture;
+        fixture.setConnected(true);
+        const QVariantList reply{QVariantMap{{"id", "r"}, {"label", "Reply"}, {"reply", true}}};
+        fixture.post({{"id", "m1"}, {"appName", "Mail"}, {"appPackage", "com.Mail"},
+                      {"title", "Bob"}, {"text", "Report"}, {"age", 100}, {"actions", reply}});
+        fixture.post({{"id", "c1"}, {"appName", "Chat"}, {"appPackage", "com.Chat"},
+                      {"title", "Ann"}, {"text", "Lunch?"}, {"age", 10}, {"actions", reply}});
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *item = host.createContent(ViewHost::Content::panel, &window,
+                                              {{"replyNotificationId", replyId}});
+        QVERIFY(item);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findItem(item, "row:" + replyId)) != nullptr);
+        QTRY_VERIFY(window.activeFocusItem()
+                    && window.activeFocusItem()->objectName() == QLatin1String("replyField"));
+        // A few more frames: nothing made later takes the focus away.
+        for (int frame = 0; frame < 3; ++frame) {
+            QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+            window.update();
+            QVERIFY(swapped.wait());
+        }
+        QTest::keyClick(&window, 'o');
+        QTest::keyClick(&window, 'k');
+        QCOMPARE(row->property("replyText").toString(), "ok");
+    }
+
+    // A right-to-left language turns the panel round: the footer's buttons change sides and a
+    // collapsed group's arrow points to the left, where its text starts.
+    void panelMirrorsForRightToLeft_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<bool>("clearAllOnTheLeft");
+        QTest::addColumn<QString>("arrow");
+        QTest::newRow("left to right") << Qt::LeftToRight << true << QStringLiteral("\u25B8");
+        QTest::newRow("right to left") << Qt::RightToLeft << false << QStringLiteral("\u25C2");
+    }
+
+    void panelMirrorsForRightToLeft()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(bool, clearAllOnTheLeft);
+        QFETCH(QString, arrow);
+        QGuiApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+
+        StoreFixture fixture;
+        fixture.setConnected(true);
+        fixture.post({{"id", "n1"}, {"appName", "Chat"}, {"appPackage", "com.chat"},
+                      {"title", "Hello"}, {"text", "There"}});
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        QQuickWindow window;
+        window.resize(380, 460);
+        QQuickItem *item = host.createContent(ViewHost::Content::panel, &window);
+        QVERIFY(item);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        auto *clearAll = item->findChild<QQuickItem *>("clearAllButton");
+        auto *quit = item->findChild<QQuickItem *>("quitButton");
+        QVERIFY(clearAll && quit);
+        QTRY_VERIFY(clearAll->width() > 0 && quit->width() > 0);
+        const qreal clearAllX = clearAll->mapToScene({}).x();
+        const qreal quitX = quit->mapToScene({}).x();
+        QCOMPARE(clearAllX < quitX, clearAllOnTheLeft);
+
+        // In a list's delegate: found through the items, not the objects.
+        const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *in) -> QQuickItem * {
+            if (in->objectName() == QLatin1String("disclosure"))
+                return in;
+            for (QQuickItem *child : in->childItems()) {
+                if (QQuickItem *found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        QQuickItem *disclosure = nullptr;
+        QTRY_VERIFY((disclosure = find(item)));
+        QCOMPARE(disclosure->property("text").toString(), arrow);
     }
 
     // With no window open the views give their memory back, and load again when needed.

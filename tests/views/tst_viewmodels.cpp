@@ -393,15 +393,12 @@ void TestViewModels::screenshotAge_data()
 {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("future") << -30.0 << "just now";
-    QTest::newRow("59s") << 59.9 << "just now";
-    QTest::newRow("60s") << 60.0 << "1m ago";
-    QTest::newRow("90s") << 90.0 << "1m ago";
-    QTest::newRow("59m") << 3599.0 << "59m ago";
-    QTest::newRow("1h") << 3600.0 << "1h ago";
-    QTest::newRow("23h") << 86399.0 << "23h ago";
-    QTest::newRow("1d") << 86400.0 << "1d ago";
-    QTest::newRow("40d") << 40 * 86400.0 << "40d ago";
+    // The rows' wording (tst_translations has the whole table): no translation is loaded
+    // here, so the English source texts show.
+    QTest::newRow("future") << -30.0 << "now";
+    QTest::newRow("59s") << 59.9 << "now";
+    QTest::newRow("90s") << 90.0 << "1 min ago";
+    QTest::newRow("23h") << 86399.0 << "23 h ago";
 }
 
 void TestViewModels::screenshotAge()

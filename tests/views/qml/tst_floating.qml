@@ -167,7 +167,7 @@ TestCase {
         const view = makeFloating()
         mouseClick(item(view, "dockBackButton"))
         compare(actions.calls, ["dockBack()"])
-        compare(item(view, "dockBackButton").Accessible.name, "Dock back to menubar")
+        compare(item(view, "dockBackButton").Accessible.name, "Dock back to the tray")
         compare(item(view, "closeButton").Accessible.name, "Close window")
         compare(findChild(view, "detachButton"), null)
         compare(findChild(view, "quitButton"), null)
