@@ -3,6 +3,7 @@
 #include "StatusNotifierItem.h"
 #include "SystemTrayStatusItem.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 
 DesktopStatusItem::DesktopStatusItem(const QDBusConnection &bus,
@@ -19,14 +20,39 @@ DesktopStatusItem::DesktopStatusItem(const QDBusConnection &bus,
             m_xembed.reset();
         else
             useXEmbedIfNeeded();
-        const bool now = isShown();
-        if (now != m_shown) {
-            m_shown = now;
-            emit shownChanged(now);
-        }
+        updateShown();
     });
     useXEmbedIfNeeded();
     m_shown = isShown();
+    // Qt's xcb platform follows the XEmbed tray's manager window once anything has asked
+    // for it (QSystemTrayIcon's check above does) and tells when it changes.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // QPlatformNativeInterface is a QObject (its only base); its header is private.
+        auto *native = reinterpret_cast<QObject *>(QGuiApplication::platformNativeInterface());
+        if (native
+            && native->metaObject()->indexOfSignal("systemTrayWindowChanged(QScreen*)") >= 0) {
+            connect(native, SIGNAL(systemTrayWindowChanged(QScreen*)), this,
+                    SLOT(onXEmbedTrayChanged()));
+        }
+    }
+}
+
+void DesktopStatusItem::onXEmbedTrayChanged()
+{
+    if (m_xembed && !m_xembedAvailable())
+        m_xembed.reset();
+    else
+        useXEmbedIfNeeded();
+    updateShown();
+}
+
+void DesktopStatusItem::updateShown()
+{
+    const bool now = isShown();
+    if (now != m_shown) {
+        m_shown = now;
+        emit shownChanged(now);
+    }
 }
 
 DesktopStatusItem::~DesktopStatusItem() = default;

@@ -14,7 +14,7 @@ class SystemTrayStatusItem;
 
 // The tray icon on whatever tray the desktop has: Pelorn's StatusNotifierItem while a
 // StatusNotifierWatcher is on the session bus (also one that comes later), else an XEmbed
-// tray icon where an XEmbed tray exists. It keeps the icon, tooltip and menu and hands them
+// tray icon where an XEmbed tray exists (also one that comes later, on X11). It keeps the icon, tooltip and menu and hands them
 // to whichever is in use.
 class DesktopStatusItem final : public StatusItem
 {
@@ -37,8 +37,13 @@ public:
     // The StatusNotifierItem's bus name; empty when it could not be put on the bus.
     QString serviceName() const;
 
+private slots:
+    // An XEmbed tray came or went (its manager window changed).
+    void onXEmbedTrayChanged();
+
 private:
     void useXEmbedIfNeeded();
+    void updateShown();
     void forward(StatusItem *item);
 
     std::unique_ptr<StatusNotifierItem> m_sni;
