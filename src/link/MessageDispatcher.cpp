@@ -110,8 +110,16 @@ bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) c
     return handleUtf8(text.toUtf8(), reply);
 }
 
-bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace trace) const
+bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace trace,
+                                   MainThreadBatch *batch) const
 {
+    // Main-thread work: now, or with the batch.
+    const auto post = [batch](std::function<void()> block) {
+        if (batch)
+            batch->add(std::move(block));
+        else
+            onMainThread(std::move(block));
+    };
     const qsizetype size = utf8.size();
     // A large message is read only here: its memory goes back as it is read.
     std::optional<IncomingMessage> decoded = IncomingMessage::decodeReleasing(utf8);
@@ -170,7 +178,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
                            .arg(PhoneTextLimits::utf8Size(n.id)));
             return false;
         }
-        onMainThread([store, delegate, n = std::move(n)] {
+        post([store, delegate, n = std::move(n)] {
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
             const PhoneNotification own = n.ownCopy();
@@ -183,7 +191,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         if (!m.id)
             return false;
         const QString id = *m.id;
-        onMainThread([store, delegate, id] {
+        post([store, delegate, id] {
             if (NotificationStore *st = store())
                 st->removeNotification(id);
             if (WebSocketServerDelegate *d = delegate())
@@ -194,7 +202,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
             return false;
         const qint64 level = *m.batteryLevel;
         const bool charging = *m.isCharging;
-        onMainThread([store, level, charging] {
+        post([store, level, charging] {
             if (NotificationStore *st = store())
                 st->updateBattery(level, charging);
         });
@@ -202,7 +210,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         if (!m.callState)
             return false;
         // The store cuts the texts to size.
-        onMainThread([store, state = *m.callState, number = m.phoneNumber,
+        post([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())
                 st->updateCallState(state, number, contact);
@@ -218,7 +226,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         const QString fileName = m.fileName.value_or(
             QStringLiteral("screenshot_%1.png")
                 .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
-        onMainThread([delegate, data = std::move(*bytes), fileName] {
+        post([delegate, data = std::move(*bytes), fileName] {
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveScreenshot(data, fileName);
         });
