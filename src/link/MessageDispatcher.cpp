@@ -129,12 +129,16 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
     }
     if (trace == Trace::summary) {
         // What the phone's notifications say stays out of the log, as the user's replies do.
-        QString line = QStringLiteral("Received message: ") + Log::peerText(decoded->type);
+        // One line per message: built in place, as cheaply as it can be.
+        QString line;
+        line.reserve(96);
+        line.append(u"Received message: ").append(Log::peerText(decoded->type));
         if (decoded->id
             && (decoded->type == QLatin1String("notification_posted")
                 || decoded->type == QLatin1String("notification_removed")))
-            line += QStringLiteral(", id ") + Log::peerText(*decoded->id);
-        Log::write(line + QStringLiteral(", %1 bytes").arg(size));
+            line.append(u", id ").append(Log::peerText(*decoded->id));
+        line.append(u", ").append(QString::number(size)).append(u" bytes");
+        Log::write(line);
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.

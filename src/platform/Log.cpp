@@ -182,6 +182,13 @@ QString peerText(QStringView text, qsizetype utf8Size)
     if (cut && shown.back().isHighSurrogate())
         shown.chop(1);
 
+    // Most texts (a message type, a notification's id) are printable ASCII as they are.
+    const bool plain = std::all_of(shown.begin(), shown.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    });
+    if (plain && !cut)
+        return shown.toString();
+
     QString result;
     result.reserve(shown.size() + 24);
     for (qsizetype i = 0; i < shown.size(); ++i) {
