@@ -88,8 +88,10 @@ qsizetype releaseFilePages(const std::function<bool(QStringView path)> &matches)
         bool changed = false; // pages of its own (written since mapped): not to be dropped
     };
     std::vector<Mapping> mappings;
-    const QList<QByteArray> lines = smaps.readAll().split('\n');
-    for (const QByteArray &line : lines) {
+    // A line at a time: the whole text is large, and this runs as memory is being given back.
+    // (A file under /proc tells no size: its end is where reading gives nothing.)
+    for (QByteArray raw = smaps.readLine(); !raw.isEmpty(); raw = smaps.readLine()) {
+        const QByteArray line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (line.startsWith("Anonymous:")) {
