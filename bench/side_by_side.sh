@@ -65,15 +65,15 @@ if [ "${1:-}" = --one ]; then
 </busconfig>
 CONF
     Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp > "$work/display" 2>/dev/null &
-    pids+=($!)
+    pids+=("$!")
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(head -1 "$work/display")"
     # Started with the display known: what the bus starts on demand finds it.
-    dbus-daemon --nofork --config-file="$work/bus.conf" 2> "$work/bus.log" & pids+=($!)
+    dbus-daemon --nofork --config-file="$work/bus.conf" 2> "$work/bus.log" & pids+=("$!")
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
     for _ in $(seq 100); do [ -S "$work/bus" ] && break; sleep 0.1; done
     /usr/bin/python3 "$src/tests/app/fake_tray_host.py" > "$work/host" 2> "$work/host.log" &
-    pids+=($!)
+    pids+=("$!")
     for _ in $(seq 100); do grep -q ready "$work/host" 2>/dev/null && break; sleep 0.1; done
 
     host() {
@@ -97,7 +97,7 @@ CONF
     }
 
     if [ "$program" = pelorn ]; then
-        "$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=($pelorn)
+        "$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=("$pelorn")
         item=$(firstItem)
         [ -n "$item" ] || { echo "Pelorn's tray icon never registered" >&2; exit 1; }
         for _ in $(seq 300); do
@@ -107,7 +107,7 @@ CONF
         done
         mkfifo "$work/phone.in"
         "$build/tools/pelorn-phone" --stay < "$work/phone.in" > "$work/phone.log" 2>&1 &
-        pids+=($!)
+        pids+=("$!")
         exec 3> "$work/phone.in"
         for i in $(seq 20); do
             printf '{"type":"notification_posted","id":"n%d","appName":"App %d","appPackage":"org.example.app%d","title":"Someone","text":"A message long enough to wrap onto a second line of the panel","timestamp":%d000,"actions":[]}\n' \
@@ -123,9 +123,9 @@ CONF
         openWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }
         closeWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }
     else
-        kdeEnv=(${SIDE_KDE_ENV:-})
+        read -ra kdeEnv <<< "${SIDE_KDE_ENV:-}"
         env "${kdeEnv[@]}" kdeconnect-indicator > "$work/indicator.log" 2>&1 & indicator=$!
-        pids+=($indicator)
+        pids+=("$indicator")
         item=$(firstItem)
         [ -n "$item" ] || { echo "KDE Connect's tray icon never registered" >&2; exit 1; }
         daemon=""
@@ -142,7 +142,7 @@ CONF
         }
         openWindow() {
             env "${kdeEnv[@]}" kdeconnect-app > "$work/app.log" 2>&1 & app=$!
-            pids+=($app)
+            pids+=("$app")
         }
         closeWindow() {
             kill "$app" 2>/dev/null || true
@@ -151,13 +151,16 @@ CONF
         }
     fi
 
-    # CPU ticks and per-thread context switches ("TID COUNT") of the program's processes.
-    ticks() {
-        local total=0 pid
-        for pid in $(processes); do
-            total=$((total + $(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+    # Per thread of the program's processes ("TID FIGURE" lines): the time it ran in
+    # nanoseconds (schedstat; CPU ticks are too coarse for an idle minute) and its context
+    # switches, voluntary or not. A delta counts the threads alive at both looks, and all of
+    # new ones.
+    cpuTimes() {
+        local stat
+        for stat in $(for pid in $(processes); do echo /proc/"$pid"/task/*/schedstat; done); do
+            awk -v tid="$(basename "$(dirname "$stat")")" '{ print tid, $1 }' "$stat" \
+                2>/dev/null || true
         done
-        echo "$total"
     }
     switches() {
         local status
@@ -167,13 +170,17 @@ CONF
                 "$status" 2>/dev/null || true
         done
     }
-    hz=$(getconf CLK_TCK)
+    delta() {
+        awk 'NR == FNR { before[$1] = $2; next }
+             { total += $2 - ($1 in before ? before[$1] : 0) } END { printf "%.0f\n", total }' \
+            <(echo "$1") <(echo "$2")
+    }
     measure() {
         local state=$1 t0 s0 t1 s1
-        t0=$(ticks)
+        t0=$(cpuTimes)
         s0=$(switches)
         sleep "$idle"
-        t1=$(ticks)
+        t1=$(cpuTimes)
         s1=$(switches)
         local memory pid
         # shellcheck disable=SC2046
@@ -183,14 +190,10 @@ CONF
                 cp "/proc/$pid/smaps" "$SIDE_SMAPS/$program-$state-$(cat "/proc/$pid/comm").smaps"
             done
         fi
-        local cs
-        cs=$(awk 'NR == FNR { before[$1] = $2; next }
-                  { total += $2 - ($1 in before ? before[$1] : 0) } END { print total + 0 }' \
-                 <(echo "$s0") <(echo "$s1"))
-        awk -v state="$state" -v m="$memory" -v dt="$((t1 - t0))" -v hz="$hz" -v cs="$cs" \
-            -v s="$idle" 'BEGIN { split(m, f, " ");
+        awk -v state="$state" -v m="$memory" -v ns="$(delta "$t0" "$t1")" \
+            -v cs="$(delta "$s0" "$s1")" -v s="$idle" 'BEGIN { split(m, f, " ");
                 printf "%s %d %d %d %.4f %.1f\n", state, f[1], f[2], f[3],
-                       dt / hz * 60 / s, cs * 60 / s }'
+                       ns / 1e9 * 60 / s, cs * 60 / s }'
     }
 
     sleep "$trayWait"
