@@ -110,8 +110,16 @@ bool MessageDispatcher::handleMessage(const QString &text, const Reply &reply) c
     return handleUtf8(text.toUtf8(), reply);
 }
 
-bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace trace) const
+bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace trace,
+                                   MainThreadBatch *batch) const
 {
+    // Main-thread work: now, or with the batch.
+    const auto post = [batch](std::function<void()> block) {
+        if (batch)
+            batch->add(std::move(block));
+        else
+            onMainThread(std::move(block));
+    };
     const qsizetype size = utf8.size();
     // A large message is read only here: its memory goes back as it is read.
     std::optional<IncomingMessage> decoded = IncomingMessage::decodeReleasing(utf8);
@@ -121,12 +129,16 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
     }
     if (trace == Trace::summary) {
         // What the phone's notifications say stays out of the log, as the user's replies do.
-        QString line = QStringLiteral("Received message: ") + Log::peerText(decoded->type);
+        // One line per message: built in place, as cheaply as it can be.
+        QString line;
+        line.reserve(96);
+        line.append(u"Received message: ").append(Log::peerText(decoded->type));
         if (decoded->id
             && (decoded->type == QLatin1String("notification_posted")
                 || decoded->type == QLatin1String("notification_removed")))
-            line += QStringLiteral(", id ") + Log::peerText(*decoded->id);
-        Log::write(line + QStringLiteral(", %1 bytes").arg(size));
+            line.append(u", id ").append(Log::peerText(*decoded->id));
+        line.append(u", ").append(QString::number(size)).append(u" bytes");
+        Log::write(line);
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.
@@ -170,7 +182,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
                            .arg(PhoneTextLimits::utf8Size(n.id)));
             return false;
         }
-        onMainThread([store, delegate, n = std::move(n)] {
+        post([store, delegate, n = std::move(n)] {
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
             const PhoneNotification own = n.ownCopy();
@@ -183,7 +195,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         if (!m.id)
             return false;
         const QString id = *m.id;
-        onMainThread([store, delegate, id] {
+        post([store, delegate, id] {
             if (NotificationStore *st = store())
                 st->removeNotification(id);
             if (WebSocketServerDelegate *d = delegate())
@@ -194,7 +206,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
             return false;
         const qint64 level = *m.batteryLevel;
         const bool charging = *m.isCharging;
-        onMainThread([store, level, charging] {
+        post([store, level, charging] {
             if (NotificationStore *st = store())
                 st->updateBattery(level, charging);
         });
@@ -202,7 +214,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         if (!m.callState)
             return false;
         // The store cuts the texts to size.
-        onMainThread([store, state = *m.callState, number = m.phoneNumber,
+        post([store, state = *m.callState, number = m.phoneNumber,
                       contact = m.contactName] {
             if (NotificationStore *st = store())
                 st->updateCallState(state, number, contact);
@@ -218,7 +230,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         const QString fileName = m.fileName.value_or(
             QStringLiteral("screenshot_%1.png")
                 .arg(QDateTime::currentMSecsSinceEpoch() / 1000));
-        onMainThread([delegate, data = std::move(*bytes), fileName] {
+        post([delegate, data = std::move(*bytes), fileName] {
             if (WebSocketServerDelegate *d = delegate())
                 d->didReceiveScreenshot(data, fileName);
         });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class MainThreadBatch;
 class NotificationStore;
 class WebSocketServerDelegate;
 
@@ -42,8 +43,11 @@ public:
     // was queued to the main thread (a ping or a message that was dropped queues none).
     bool handleMessage(const QString &text, const Reply &reply) const;
     // The same for a message in UTF-8. The bytes are let go as soon as they are read: hand
-    // them over (std::move) and a large message is not held twice.
-    bool handleUtf8(QByteArray utf8, const Reply &reply, Trace trace = Trace::none) const;
+    // them over (std::move) and a large message is not held twice. With a `batch`, the
+    // main-thread work is added to it instead of posted; whoever gathers it posts it before
+    // anything else it sends the main thread, which keeps the order.
+    bool handleUtf8(QByteArray utf8, const Reply &reply, Trace trace = Trace::none,
+                    MainThreadBatch *batch = nullptr) const;
 
     // Any thread: queues `change` to the main thread, where it is applied to the store if
     // there still is one (the links report their state this way).

@@ -98,10 +98,16 @@ WebSocketListener::WebSocketListener(WebSocketOptions options,
 {
     if (!m_config.clock)
         m_config.clock = [] { return std::chrono::steady_clock::now(); };
+    m_contact = std::make_shared<Contact>();
+    m_contact->listener = this;
 }
 
 WebSocketListener::~WebSocketListener()
 {
+    {
+        QMutexLocker lock(&m_contact->mutex);
+        m_contact->listener = nullptr;
+    }
     // The WebSockets run over the gate's TCP sockets: they go first.
     qDeleteAll(findChildren<WebSocketConnection *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<QWebSocket *>(Qt::FindDirectChildrenOnly));
@@ -466,16 +472,28 @@ void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf
             if (origin && encoded)
                 origin->sendText(*encoded);
         },
-        trace);
+        trace, &m_batch);
+    if (!queued)
+        return;
+    if (!m_batch.empty() && !std::exchange(m_batchPostQueued, true)) {
+        // After the frames that are read with this one.
+        QMetaObject::invokeMethod(this, &WebSocketListener::postBatch, Qt::QueuedConnection);
+    }
     // Only a connection that adds to the main thread's work waits: a phone that only pings
     // is answered at once, whatever the others send.
-    if (queued && connection)
+    if (connection)
         pauseIfBehind(connection);
+}
+
+void WebSocketListener::postBatch()
+{
+    m_batchPostQueued = false;
+    m_batch.post();
 }
 
 void WebSocketListener::pauseIfBehind(WebSocketConnection *connection)
 {
-    if (mainThreadBacklog() < WebSocketOptions::pauseReadingAtBacklog
+    if (mainThreadBacklog() + m_batch.size() < WebSocketOptions::pauseReadingAtBacklog
         || connection->isReadingPaused() || connection->ended)
         return;
     connection->setReadingPaused(true);
@@ -489,6 +507,26 @@ void WebSocketListener::pauseIfBehind(WebSocketConnection *connection)
         connect(m_backlogCheck, &QTimer::timeout, this, &WebSocketListener::resumeIfCaughtUp);
     }
     m_backlogCheck->start();
+    // Reading resumes as soon as the main thread is through what came before, not at the
+    // next look at its backlog; the looks remain for work others post meanwhile.
+    if (!std::exchange(m_caughtUpAsked, true)) {
+        postBatch();
+        onMainThread([contact = m_contact] {
+            QMutexLocker lock(&contact->mutex);
+            if (contact->listener) {
+                QMetaObject::invokeMethod(contact->listener,
+                                          &WebSocketListener::mainThreadCaughtUp,
+                                          Qt::QueuedConnection);
+            }
+        });
+    }
+}
+
+void WebSocketListener::mainThreadCaughtUp()
+{
+    m_caughtUpAsked = false;
+    if (!m_paused.isEmpty())
+        resumeIfCaughtUp();
 }
 
 void WebSocketListener::resumeIfCaughtUp()
@@ -676,8 +714,9 @@ void WebSocketListener::updateAdmittedCount()
     }
 }
 
-void WebSocketListener::tellApprovals(std::function<void(PeerApprovals &)> call) const
+void WebSocketListener::tellApprovals(std::function<void(PeerApprovals &)> call)
 {
+    postBatch();
     onMainThread([approvals = m_approvals, call = std::move(call)] {
         if (approvals)
             call(*approvals);
@@ -739,6 +778,7 @@ void WebSocketListener::stop()
 
 void WebSocketListener::setServerListening(bool listening, bool encrypted)
 {
+    postBatch();
     m_dispatcher->updateStore([listening, encrypted](NotificationStore &store) {
         store.setServerListening(listening);
         store.setServerEncrypted(encrypted);
@@ -747,6 +787,7 @@ void WebSocketListener::setServerListening(bool listening, bool encrypted)
 
 void WebSocketListener::setWebSocketConnected(bool connected)
 {
+    postBatch();
     m_dispatcher->updateStore(
         [connected](NotificationStore &store) { store.setWebSocketConnected(connected); });
 }

@@ -5,10 +5,12 @@
 #include "WebSocketOptions.h"
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -82,17 +84,21 @@ private:
     // A line about a connection: as it is for the phone, limited per address for anyone else.
     void logAbout(const WebSocketConnection *connection, const QString &line);
     void logAboutAddress(bool trusted, const QString &address, const QString &line);
+    // Posts the main-thread work of the messages read so far (see m_batch).
+    void postBatch();
     // Back-pressure: a connection whose message left the main thread too far behind is not
     // read until it has caught up.
     void pauseIfBehind(WebSocketConnection *connection);
     void resumeIfCaughtUp();
+    // The main thread has run what was posted before a paused connection went still.
+    void mainThreadCaughtUp();
     void forgetPaused(WebSocketConnection *connection);
     // A message from a connection that is not admitted yet: a ping is answered, anything
     // else is kept for later.
     void holdOrAnswer(WebSocketConnection *connection, QByteArray utf8);
     // Publishes the number of admitted connections and the store's WebSocket flag.
     void updateAdmittedCount();
-    void tellApprovals(std::function<void(PeerApprovals &)> call) const;
+    void tellApprovals(std::function<void(PeerApprovals &)> call);
     void onFailed(WebSocketConnection *connection);
     // The one line about a connection that was never admitted: what it sent, in numbers.
     void logEndWhileWaiting(const WebSocketConnection *connection);
@@ -122,4 +128,18 @@ private:
     QHash<quint64, std::deque<QByteArray>> m_departed;
     quint64 m_lastId = 0;
     bool m_anyAdmitted = false;
+    // The main-thread work of the messages read from the sockets, posted once the frames
+    // that came in together are read (or maxBatch of them, by itself): one hand-over per
+    // read rather than per message. Posted before anything else this thread tells the main
+    // thread.
+    MainThreadBatch m_batch{WebSocketOptions::maxBatch};
+    bool m_batchPostQueued = false;
+    // Reaches this listener from the main thread for as long as it lives.
+    struct Contact
+    {
+        QMutex mutex;
+        WebSocketListener *listener = nullptr;
+    };
+    std::shared_ptr<Contact> m_contact;
+    bool m_caughtUpAsked = false;
 };

@@ -60,6 +60,8 @@ struct WebSocketOptions
     // catches up within a few milliseconds.
     static constexpr std::size_t pauseReadingAtBacklog = 256;
     static constexpr std::size_t resumeReadingAtBacklog = 64;
+    // The most messages whose main-thread work is handed over at once.
+    static constexpr std::size_t maxBatch = 64;
     // How often a paused link looks at the main thread's backlog.
     static constexpr std::chrono::milliseconds backlogCheckInterval{2};
 

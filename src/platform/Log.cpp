@@ -18,6 +18,8 @@ namespace {
 constexpr qsizetype defaultCapacity = 4096;
 // The bytes that may wait, whatever the number of lines.
 constexpr qsizetype maxQueuedBytes = 4 * 1024 * 1024;
+// How long the lines of a burst gather before they are written.
+constexpr std::chrono::milliseconds burstGathering{2};
 
 // Lives until the process ends: the logging thread may still be writing during exit.
 struct Writer
@@ -47,6 +49,7 @@ struct Writer
         // flush() finds the memory of its lines released too (a fuzz target tells a leak from
         // a line still queued that way).
         std::deque<QByteArray> batch;
+        std::chrono::steady_clock::time_point previousWake;
         for (;;) {
             quint64 lost = 0;
             int out = STDOUT_FILENO;
@@ -59,6 +62,7 @@ struct Writer
                 writing = true;
                 out = fd;
             }
+            const auto woke = std::chrono::steady_clock::now();
             QByteArray chunk;
             for (const QByteArray &line : batch) {
                 chunk.append(line).append('\n');
@@ -74,11 +78,21 @@ struct Writer
             writeAll(out, chunk);
             chunk = QByteArray();
             batch.clear();
+            bool more = false;
             {
                 std::lock_guard lock(mutex);
                 writing = false;
+                more = !lines.empty() || dropped > 0;
             }
             idle.notify_all();
+            // Lines came in while these were written, or this thread was woken twice within
+            // a moment: a burst is on. Its lines gather for a moment and go out together,
+            // instead of each waking this thread (and costing whoever logs it a wake-up
+            // call). A line at rest is written at once.
+            const bool burst = more || woke - previousWake < burstGathering;
+            previousWake = woke;
+            if (burst)
+                std::this_thread::sleep_for(burstGathering);
         }
     }
 
@@ -167,6 +181,13 @@ QString peerText(QStringView text, qsizetype utf8Size)
     // Never half a surrogate pair.
     if (cut && shown.back().isHighSurrogate())
         shown.chop(1);
+
+    // Most texts (a message type, a notification's id) are printable ASCII as they are.
+    const bool plain = std::all_of(shown.begin(), shown.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    });
+    if (plain && !cut)
+        return shown.toString();
 
     QString result;
     result.reserve(shown.size() + 24);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,9 +72,11 @@ std::shared_ptr<Origin> originOfThisThread()
     return origin;
 }
 
+// One block, or the blocks of a batch (then `block` is empty).
 struct Posted
 {
     std::function<void()> block;
+    std::vector<std::function<void()>> batch;
     std::shared_ptr<Origin> origin;
 };
 
@@ -100,12 +103,17 @@ void dispose(Posted &posted)
     if (posted.origin) {
         QMutexLocker lock(&posted.origin->mutex);
         if (QObject *receiver = posted.origin->receiver) {
-            QMetaObject::invokeMethod(receiver, handedOver([block = std::move(posted.block)]()
-                                                               mutable { block = nullptr; }),
+            QMetaObject::invokeMethod(receiver,
+                                      handedOver([block = std::move(posted.block),
+                                                  batch = std::move(posted.batch)]() mutable {
+                                          block = nullptr;
+                                          batch.clear();
+                                      }),
                                       Qt::QueuedConnection);
         }
     }
     posted.block = nullptr;
+    posted.batch.clear();
     posted.origin.reset();
 }
 
@@ -125,11 +133,18 @@ void drain()
         handOffAcquire(&q);
     }
     for (Posted &posted : batch) {
-        posted.block();
-        // What the block held goes now, not with the whole batch.
+        if (posted.block) {
+            posted.block();
+            q.backlog.fetch_sub(1, std::memory_order_relaxed);
+            ++q.blocksRun;
+        }
+        for (std::function<void()> &block : posted.batch) {
+            block();
+            q.backlog.fetch_sub(1, std::memory_order_relaxed);
+            ++q.blocksRun;
+        }
+        // What the block held goes now, not with the whole run.
         dispose(posted);
-        q.backlog.fetch_sub(1, std::memory_order_relaxed);
-        ++q.blocksRun;
     }
     if (const std::function<void()> &hook = workHook())
         hook();
@@ -142,22 +157,51 @@ void setMainThreadWorkHook(std::function<void()> hook)
     workHook() = std::move(hook);
 }
 
-void onMainThread(std::function<void()> block)
+namespace {
+
+void enqueue(Posted posted, std::size_t count)
 {
     MainThreadQueue &q = queue();
-    std::shared_ptr<Origin> origin = originOfThisThread();
+    posted.origin = originOfThisThread();
     bool wake = false;
     {
         QMutexLocker lock(&q.mutex);
         // A drain is already on its way while blocks are waiting.
         wake = q.blocks.empty();
-        q.blocks.push_back({std::move(block), std::move(origin)});
-        q.backlog.fetch_add(1, std::memory_order_relaxed);
+        q.blocks.push_back(std::move(posted));
+        q.backlog.fetch_add(count, std::memory_order_relaxed);
         // A contended QMutex locks inside Qt, where the thread checker cannot see it.
         handOffRelease(&q);
     }
     if (wake)
         QMetaObject::invokeMethod(QCoreApplication::instance(), &drain, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void onMainThread(std::function<void()> block)
+{
+    enqueue({std::move(block), {}, {}}, 1);
+}
+
+MainThreadBatch::~MainThreadBatch()
+{
+    post();
+}
+
+void MainThreadBatch::add(std::function<void()> block)
+{
+    m_blocks.push_back(std::move(block));
+    if (m_blocks.size() >= m_capacity)
+        post();
+}
+
+void MainThreadBatch::post()
+{
+    if (m_blocks.empty())
+        return;
+    const std::size_t count = m_blocks.size();
+    enqueue({{}, std::exchange(m_blocks, {}), {}}, count);
 }
 
 void onMainThread(const QObject *context, std::function<void()> block)

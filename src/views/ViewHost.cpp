@@ -186,6 +186,13 @@ void ViewHost::releaseEngine()
         component = nullptr;
     }
     d->engine.reset();
+    // What only the views read stays mapped but need not stay in memory: Qt Quick and QML,
+    // their plugins and the fonts they drew with. The next open reads back what it uses.
+    MemoryTrim::releaseFilePages([](QStringView path) {
+        return path.contains(u"/libQt6Qml") || path.contains(u"/libQt6Quick")
+               || path.contains(u"/qt6/qml/") || path.contains(u"/fonts/");
+    });
+    // Last: the heap the views and the look at the mappings used goes back too.
     MemoryTrim::releaseIdleMemory();
     emit engineReleased();
 }

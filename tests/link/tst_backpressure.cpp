@@ -114,15 +114,20 @@ private:
     QWebSocket *m_socket = nullptr;
 };
 
-// Every notification id in the order the main thread got it.
+// Every notification id in the order the main thread got it; removals as "-id".
 class RecordingDelegate final : public WebSocketServerDelegate
 {
 public:
     void didReceiveNotification(const PhoneNotification &n) override { ids.append(n.id); }
-    void didRemoveNotification(const QString &) override {}
+    void didRemoveNotification(const QString &id) override { ids.append(u'-' + id); }
     void didReceiveScreenshot(const QByteArray &, const QString &) override {}
     QStringList ids;
 };
+
+QString removed(int i)
+{
+    return QStringLiteral(R"({"type":"notification_removed","id":"n%1"})").arg(i);
+}
 
 } // namespace
 
@@ -134,6 +139,8 @@ private slots:
     void burstWaitsForTheMainThread_data();
     void burstWaitsForTheMainThread();
     void phoneThatGoesWhilePausedStillCounts();
+    void phoneThatGoesMidBurstStillCounts_data();
+    void phoneThatGoesMidBurstStillCounts();
 };
 
 void BackPressureTest::burstWaitsForTheMainThread_data()
@@ -205,6 +212,51 @@ void BackPressureTest::phoneThatGoesWhilePausedStillCounts()
 
     QTRY_COMPARE_WITH_TIMEOUT(delegate.ids.size(), qsizetype(count), 30'000);
     QCOMPARE(delegate.ids, expected);
+}
+
+void BackPressureTest::phoneThatGoesMidBurstStillCounts_data()
+{
+    QTest::addColumn<int>("count");
+    // Less than one hand-over to the main thread, and several with a part left over.
+    QTest::newRow("a few") << 5;
+    QTest::newRow("several batches") << int(3 * WebSocketOptions::maxBatch + 7);
+}
+
+void BackPressureTest::phoneThatGoesMidBurstStillCounts()
+{
+    // Postings and removals, handed to the main thread in batches, then the phone goes: every
+    // message takes effect in the order sent, and before the store hears that it went.
+    QFETCH(int, count);
+    ServerFixture f;
+    RecordingDelegate delegate;
+    QVERIFY(f.start());
+    f.server.dispatcher().setDelegate(&delegate);
+
+    ThreadedPhone phone(f.url());
+    QVERIFY(waitWithoutEvents([&] { return phone.open.load(); }));
+    QTRY_VERIFY(f.store.isPhoneConnected());
+    qsizetype appliedWhenGone = -1;
+    QObject::connect(&f.store, &NotificationStore::isPhoneConnectedChanged, &f.store, [&] {
+        if (!f.store.isPhoneConnected())
+            appliedWhenGone = delegate.ids.size();
+    });
+
+    QStringList burst;
+    QStringList expected;
+    for (int i = 0; i < count; ++i) {
+        burst.append(posted(i));
+        expected.append(QStringLiteral("n%1").arg(i));
+        if (i % 3 == 2) {
+            burst.append(removed(i - 1));
+            expected.append(QStringLiteral("-n%1").arg(i - 1));
+        }
+    }
+    phone.send(burst);
+    phone.drop();
+
+    QTRY_COMPARE(appliedWhenGone, expected.size());
+    QCOMPARE(delegate.ids, expected);
+    QCOMPARE(mainThreadBacklog(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(BackPressureTest)

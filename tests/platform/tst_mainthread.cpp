@@ -69,6 +69,8 @@ class MainThreadTest : public QObject
 
 private slots:
     void backlogCountsWhatHasNotRun();
+    void batchesKeepTheirPlaceInTheOrder();
+    void fullBatchPostsItself();
     void trimsOnceAfterEachBurst();
     void idleTrimSleepsUntilWorkComes();
     void blocksAreDestroyedWhereTheyWerePosted_data();
@@ -109,6 +111,61 @@ void MainThreadTest::backlogCountsWhatHasNotRun()
     for (int i = 2; i < count; i += 2)
         expected.push_back(i);
     QCOMPARE(ran, expected);
+}
+
+void MainThreadTest::batchesKeepTheirPlaceInTheOrder()
+{
+    // Single blocks and batches from two threads: a batch's blocks run in the order they were
+    // added, where the batch was posted, and count one by one until each has run.
+    std::vector<int> ran;
+    onMainThread([&ran] { ran.push_back(0); });
+    MainThreadBatch batch;
+    for (int i = 2; i <= 4; ++i)
+        batch.add([&ran, i] { ran.push_back(i); });
+    QCOMPARE(batch.size(), size_t(3));
+    // Gathered, not posted yet: another thread's block comes first.
+    std::unique_ptr<QThread> other(QThread::create([&ran] {
+        onMainThread([&ran] { ran.push_back(1); });
+        MainThreadBatch theirs;
+        theirs.add([&ran] { ran.push_back(5); });
+        theirs.add([&ran] { ran.push_back(6); });
+        // Posted as it goes.
+    }));
+    other->start();
+    other->wait();
+    batch.post();
+    QVERIFY(batch.empty());
+    batch.post(); // nothing left: nothing posted
+    onMainThread([&ran] { ran.push_back(7); });
+    QCOMPARE(mainThreadBacklog(), size_t(8));
+
+    std::vector<size_t> backlogSeen;
+    {
+        MainThreadBatch last;
+        last.add([&backlogSeen] { backlogSeen.push_back(mainThreadBacklog()); });
+        last.add([&backlogSeen] { backlogSeen.push_back(mainThreadBacklog()); });
+    }
+    QTRY_COMPARE(backlogSeen.size(), size_t(2));
+    QCOMPARE(backlogSeen, (std::vector<size_t>{2, 1}));
+    QCOMPARE(mainThreadBacklog(), size_t(0));
+    QCOMPARE(ran, (std::vector<int>{0, 1, 5, 6, 2, 3, 4, 7}));
+}
+
+void MainThreadTest::fullBatchPostsItself()
+{
+    // A long burst reaches the main thread in steps of the batch's capacity, in order.
+    std::vector<int> ran;
+    MainThreadBatch batch(4);
+    for (int i = 0; i < 10; ++i) {
+        batch.add([&ran, i] { ran.push_back(i); });
+        QCOMPARE(mainThreadBacklog(), size_t((i + 1) / 4 * 4));
+    }
+    QCOMPARE(batch.size(), size_t(2));
+    onMainThread([&ran] { ran.push_back(-1); });
+    batch.post();
+    QTRY_COMPARE(ran.size(), size_t(11));
+    QCOMPARE(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, -1, 8, 9}));
+    QCOMPARE(mainThreadBacklog(), size_t(0));
 }
 
 void MainThreadTest::trimsOnceAfterEachBurst()
@@ -170,23 +227,36 @@ void MainThreadTest::idleTrimSleepsUntilWorkComes()
 void MainThreadTest::blocksAreDestroyedWhereTheyWerePosted_data()
 {
     QTest::addColumn<QString>("poster");
+    QTest::addColumn<bool>("batched");
     QTest::addColumn<bool>("destroyedOnPoster");
     // A thread's event loop takes back what it posted; elsewhere the main thread destroys it.
-    QTest::newRow("thread with an event loop") << "loop" << true;
-    QTest::newRow("thread without an event loop") << "plain" << false;
-    QTest::newRow("loop ended before the block ran") << "ended" << false;
+    for (const bool batched : {false, true}) {
+        const char *how = batched ? ", batched" : "";
+        QTest::addRow("thread with an event loop%s", how) << "loop" << batched << true;
+        QTest::addRow("thread without an event loop%s", how) << "plain" << batched << false;
+        QTest::addRow("loop ended before the block ran%s", how) << "ended" << batched << false;
+    }
 }
 
 void MainThreadTest::blocksAreDestroyedWhereTheyWerePosted()
 {
     QFETCH(QString, poster);
+    QFETCH(bool, batched);
     QFETCH(bool, destroyedOnPoster);
 
     auto destroyedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
     std::atomic<bool> ran = false;
     QThread *posterThread = QThread::currentThread();
     const auto post = [&] {
-        onMainThread([&ran, witness = Witness(destroyedOn)] { ran = true; });
+        std::function<void()> block = [&ran, witness = Witness(destroyedOn)] { ran = true; };
+        if (!batched) {
+            onMainThread(std::move(block));
+            return;
+        }
+        MainThreadBatch batch;
+        batch.add([] {});
+        batch.add(std::move(block));
+        batch.post();
     };
     std::unique_ptr<LoopThread> loop;
     if (poster == QLatin1String("plain")) {
