@@ -138,13 +138,9 @@ int runInsideTrayEnvironment(int argc, char *argv[])
         host.waitForFinished();
     });
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = xServer.environment();
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_QUICK_BACKEND", "software");
     env.remove("XDG_CURRENT_DESKTOP");
-    env.remove("WAYLAND_DISPLAY");
 
     PrivateBus::endWithParent(host);
     host.setProcessEnvironment(env);
@@ -160,13 +156,7 @@ int runInsideTrayEnvironment(int argc, char *argv[])
         return 1;
     }
 
-    env.insert(stageVariable, "inside");
-    QProcess test;
-    test.setProcessEnvironment(env);
-    test.setProcessChannelMode(QProcess::ForwardedChannels);
-    test.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-    test.waitForFinished(-1);
-    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
+    return XServer::runInside(env, stageVariable, app.arguments().mid(1));
 }
 
 } // namespace

@@ -34,18 +34,7 @@ int runOnAnXServer(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(xServer.error()));
         return 1;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QT_QUICK_BACKEND", "software");
-    env.remove("WAYLAND_DISPLAY");
-    env.insert(stageVariable, "inside");
-    QProcess test;
-    test.setProcessEnvironment(env);
-    test.setProcessChannelMode(QProcess::ForwardedChannels);
-    test.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-    test.waitForFinished(-1);
-    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
+    return XServer::runInside(xServer.environment(), stageVariable, app.arguments().mid(1));
 }
 
 xcb_connection_t *connection()

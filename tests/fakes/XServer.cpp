@@ -2,6 +2,7 @@
 
 #include "PrivateBus.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 XServer::XServer()
@@ -35,4 +36,26 @@ XServer::~XServer()
     if (!m_process.waitForFinished(5000))
         m_process.kill();
     m_process.waitForFinished();
+}
+
+QProcessEnvironment XServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+int XServer::runInside(QProcessEnvironment env, const char *stageVariable,
+                       const QStringList &arguments)
+{
+    env.insert(QString::fromLatin1(stageVariable), QStringLiteral("inside"));
+    QProcess test;
+    test.setProcessEnvironment(env);
+    test.setProcessChannelMode(QProcess::ForwardedChannels);
+    test.start(QCoreApplication::applicationFilePath(), arguments);
+    test.waitForFinished(-1);
+    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
 }

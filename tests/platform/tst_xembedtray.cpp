@@ -29,19 +29,10 @@ int runOnAnXServer(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(xServer.error()));
         return 1;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", xServer.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("WAYLAND_DISPLAY");
+    QProcessEnvironment env = xServer.environment();
     // No session bus: no StatusNotifierWatcher, the XEmbed tray is the only one.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pelorn-test-bus");
-    env.insert(stageVariable, "inside");
-    QProcess test;
-    test.setProcessEnvironment(env);
-    test.setProcessChannelMode(QProcess::ForwardedChannels);
-    test.start(QCoreApplication::applicationFilePath(), app.arguments().mid(1));
-    test.waitForFinished(-1);
-    return test.exitStatus() == QProcess::NormalExit ? test.exitCode() : 1;
+    return XServer::runInside(env, stageVariable, app.arguments().mid(1));
 }
 
 // A system tray manager as the freedesktop System Tray protocol has it: a window that owns

@@ -178,7 +178,7 @@ void reveal(QQuickItem &root, const QString &name)
 {
     QQuickItem *list = findItem(&root, "notificationList");
     // Groups out of sight are made between frames: wait for this one.
-    QTest::qWaitFor([&] { return findItem(&root, name) != nullptr; }, 2000);
+    (void)QTest::qWaitFor([&] { return findItem(&root, name) != nullptr; }, 2000);
     QQuickItem *item = findItem(&root, name);
     if (!list || !item)
         return;
@@ -631,7 +631,8 @@ int main(int argc, char **argv)
     MemoryPreferences preferences;
     ContentViewModel viewModel(preferences,
                                {[] { return std::optional<QString>("192.168.1.42"); },
-                                [] { return QStringLiteral("Workstation"); }},
+                                [] { return QStringLiteral("Workstation"); },
+                                {}},
                                std::chrono::hours(1));
     if (!QTest::qWaitFor([&] { return viewModel.hasQrCode(); }, 10000)) {
         qCritical("No QR code was made");

@@ -93,7 +93,8 @@ private:
         {
             ContentViewModel::Sources sources{
                 [] { return std::optional<QString>(QStringLiteral("192.0.2.7")); },
-                [] { return QStringLiteral("Test computer"); }};
+                [] { return QStringLiteral("Test computer"); },
+                {}};
             viewModel = std::make_unique<ContentViewModel>(preferences, sources,
                                                            std::chrono::hours(1));
             host = std::make_unique<ViewHost>(fixture.typedStore(), viewModel.get(), &actions,
@@ -385,7 +386,7 @@ private slots:
         rowItem->forceActiveFocus();
         QTRY_VERIFY(row->state().focused);
         const QList<Node> nodes = tree(panel.window);
-        for (const QString &control : {"Answer", "Open", "Pin", "Dismiss"}) {
+        for (const QString control : {"Answer", "Open", "Pin", "Dismiss"}) {
             QAccessibleInterface *button = find(nodes, QAccessible::Button, control);
             QVERIFY2(button, qPrintable(control + "\n" + describe(nodes)));
             QCOMPARE(button->parent(), row);

@@ -358,7 +358,7 @@ void TestViewModels::groupExpansionRules()
     }
     QVERIFY(expansion.initialized());
     QStringList actual;
-    for (const QString &key : {"__pinned__", "a", "b", "c"}) {
+    for (const QString key : {"__pinned__", "a", "b", "c"}) {
         if (expansion.isExpanded(key))
             actual.append(key);
     }
