@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -202,17 +201,8 @@ private slots:
         QCOMPARE(clearAllX < quitX, clearAllOnTheLeft);
 
         // In a list's delegate: found through the items, not the objects.
-        const std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *in) -> QQuickItem * {
-            if (in->objectName() == QLatin1String("disclosure"))
-                return in;
-            for (QQuickItem *child : in->childItems()) {
-                if (QQuickItem *found = find(child))
-                    return found;
-            }
-            return nullptr;
-        };
         QQuickItem *disclosure = nullptr;
-        QTRY_VERIFY((disclosure = find(item)));
+        QTRY_VERIFY((disclosure = findItem(item, "disclosure")));
         QCOMPARE(disclosure->property("text").toString(), arrow);
     }
 
