@@ -23,10 +23,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +164,7 @@ struct Rig
         const std::optional<TLSIdentity> identity = loadOrCreateTLSIdentity(settings);
         bare->batchesOnMain = &bareBatches;
         bare->moveToThread(&bareThread);
+        bareThread.setObjectName(QStringLiteral("bare"));
         QObject::connect(&bareThread, &QThread::finished, bare, &QObject::deleteLater);
         bareThread.start();
         QMetaObject::invokeMethod(
@@ -169,6 +172,7 @@ struct Rig
 
         pelornClient = connectTo(pelorn.listeningPort());
         bareClient = connectTo(bare->port);
+        phoneThread.setObjectName(QStringLiteral("phone"));
         pelornPhone->moveToThread(&phoneThread);
         barePhone->moveToThread(&phoneThread);
         phoneThread.start();
@@ -256,38 +260,72 @@ QStringList notificationBatch()
     return batch;
 }
 
-void ingest(benchmark::State &state, IngestPhone *phone, const std::function<int()> &delivered,
-            int perBatch)
+// What the threads of this process with that name have run, in µs (the kernel's account).
+double threadCpuMicros(const std::string &name)
 {
+    double total = 0;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream commFile(task.path() / "comm");
+        std::string comm;
+        std::getline(commFile, comm);
+        if (comm != name)
+            continue;
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long nanos = 0;
+        schedstat >> nanos;
+        total += double(nanos) / 1000.0;
+    }
+    return total;
+}
+
+double thisThreadCpuMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1000.0;
+}
+
+// Besides the rate, the CPU time per message of the server's thread and of the main thread:
+// on a busy or small machine the rate moves with the neighbours, these much less.
+void ingest(benchmark::State &state, IngestPhone *phone, const std::function<int()> &delivered,
+            int perBatch, const std::string &serverThread)
+{
+    const double serverBefore = threadCpuMicros(serverThread);
+    double mainMicros = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QStringList batch = notificationBatch();
         const int target = delivered() + perBatch;
+        const double mainBefore = thisThreadCpuMicros();
         state.ResumeTiming();
         QMetaObject::invokeMethod(phone, [phone, batch] { phone->send(batch); });
         spinUntil([&] { return delivered() >= target; });
+        mainMicros += thisThreadCpuMicros() - mainBefore;
     }
+    const double messages = double(state.iterations()) * messagesPerBatch;
     state.SetItemsProcessed(state.iterations() * messagesPerBatch);
+    state.counters["server_us_msg"] = (threadCpuMicros(serverThread) - serverBefore) / messages;
+    state.counters["main_us_msg"] = mainMicros / messages;
 }
 
 void BM_IngestTLS_Pelorn(benchmark::State &state)
 {
     // Counted when the store has taken the notification, on the main thread.
     ingest(state, rig().pelornPhone, [] { return rig().delegate.notifications; },
-           messagesPerBatch);
+           messagesPerBatch, "com.pelorn.webs");
 }
 
 void BM_IngestTLS_BareEcho(benchmark::State &state)
 {
     rig().bare->mode = BareServer::count;
-    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1);
+    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1, "bare");
 }
 
 // The bare server plus the one step every dispatch must take: decoding the JSON.
 void BM_IngestTLS_BareEchoWithDecode(benchmark::State &state)
 {
     rig().bare->mode = BareServer::decodeAndCount;
-    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1);
+    ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1, "bare");
 }
 
 } // namespace
@@ -306,7 +344,8 @@ int main(int argc, char **argv)
     // The server's log lines (one per received message) go to the null device, as a desktop
     // session's journal would take them; the report keeps the real standard output.
     const int reportFd = ::dup(STDOUT_FILENO);
-    std::freopen("/dev/null", "w", stdout);
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
     std::ofstream report("/proc/self/fd/" + std::to_string(reportFd));
 
     QCoreApplication app(argc, argv);

@@ -174,7 +174,7 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         // which can be longer.
         bool kept = PhoneTextLimits::bound(n);
         if (kept) {
-            n = n.canonical();
+            n.makeCanonical();
             kept = PhoneTextLimits::bound(n);
         }
         if (!kept) {

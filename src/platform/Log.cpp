@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <cerrno>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Log {
@@ -45,6 +46,9 @@ struct Writer
 
     void run()
     {
+        // Named for whoever reads the process's threads (top -H, perf): otherwise it carries the
+        // name of the thread that wrote the first line.
+        pthread_setname_np(pthread_self(), "pelorn-log");
         // Kept across batches and emptied before the writer says it is idle: whoever waits in
         // flush() finds the memory of its lines released too (a fuzz target tells a leak from
         // a line still queued that way).

@@ -197,7 +197,8 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
 
     // Texts from the phone come cut to size; what reaches the store another way is cut here,
     // and so is a text that the canonical form made longer.
-    PhoneNotification n = notification.canonical();
+    PhoneNotification n = notification;
+    n.makeCanonical();
     if (!PhoneTextLimits::bound(n))
         return;
 
@@ -216,15 +217,24 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
         emit seenAppsChanged();
     }
 
-    if (m_idCounts.remove(n.id))
-        m_notifications.removeIf([&n](const PhoneNotification &e) { return e.id == n.id; });
+    if (m_idCounts.remove(n.id)) {
+        m_notifications.removeIf([this, &n](const PhoneNotification &e) {
+            if (e.id != n.id)
+                return false;
+            m_textBytes -= PhoneTextLimits::memorySize(e);
+            return true;
+        });
+    }
     ++m_idCounts[n.id];
+    m_textBytes += PhoneTextLimits::memorySize(n);
     m_notifications.prepend(std::move(n));
     // The oldest arrivals leave, pinned or not; their pins wait for the next pruning.
     while (m_notifications.size() > maxNotifications) {
-        const auto count = m_idCounts.find(m_notifications.constLast().id);
+        const PhoneNotification &last = m_notifications.constLast();
+        const auto count = m_idCounts.find(last.id);
         if (count != m_idCounts.end() && --count.value() <= 0)
             m_idCounts.erase(count);
+        m_textBytes -= PhoneTextLimits::memorySize(last);
         m_notifications.removeLast();
     }
     dropOldestBeyondTextBudget();
@@ -235,16 +245,13 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
 
 void NotificationStore::dropOldestBeyondTextBudget()
 {
-    qsizetype total = 0;
-    for (const PhoneNotification &n : std::as_const(m_notifications))
-        total += PhoneTextLimits::memorySize(n);
     // The first entry, the newest, always stays.
     for (const bool keepPinned : {true, false}) {
-        for (qsizetype i = m_notifications.size() - 1; i > 0 && total > maxTextBytes; --i) {
+        for (qsizetype i = m_notifications.size() - 1; i > 0 && m_textBytes > maxTextBytes; --i) {
             const PhoneNotification &n = m_notifications.at(i);
             if (keepPinned && m_pinnedIds.contains(n.id))
                 continue;
-            total -= PhoneTextLimits::memorySize(n);
+            m_textBytes -= PhoneTextLimits::memorySize(n);
             const auto count = m_idCounts.find(n.id);
             if (count != m_idCounts.end() && --count.value() <= 0)
                 m_idCounts.erase(count);
@@ -263,7 +270,12 @@ void NotificationStore::removeNotification(const QString &id)
         return;
 
     const qsizetype removed = m_idCounts.remove(key) ? m_notifications.removeIf(
-        [&key](const PhoneNotification &e) { return e.id == key; }) : 0;
+        [this, &key](const PhoneNotification &e) {
+            if (e.id != key)
+                return false;
+            m_textBytes -= PhoneTextLimits::memorySize(e);
+            return true;
+        }) : 0;
     emit notificationsChanged();
     if (removed > 0 && m_unreadCount >= 1)
         setUnreadCount(m_unreadCount - 1);
@@ -542,8 +554,11 @@ void NotificationStore::saveSet(const QSet<QString> &set, const QString &key)
 void NotificationStore::rebuildIdIndex()
 {
     m_idCounts.clear();
-    for (const PhoneNotification &n : std::as_const(m_notifications))
+    m_textBytes = 0;
+    for (const PhoneNotification &n : std::as_const(m_notifications)) {
         ++m_idCounts[n.id];
+        m_textBytes += PhoneTextLimits::memorySize(n);
+    }
 }
 
 void NotificationStore::loadPinnedIds()

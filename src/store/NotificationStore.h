@@ -202,6 +202,9 @@ private:
     // How many entries of m_notifications carry each id: an add of a new id, the usual case,
     // then skips a walk over the whole list. Kept in step with every change of the list.
     QHash<QString, int> m_idCounts;
+    // What the texts of m_notifications take, kept in step with the list as the index is:
+    // an arrival then checks the text budget without a walk over the list.
+    qsizetype m_textBytes = 0;
     bool m_isServerListening = false;
     bool m_isServerEncrypted = false;
     bool m_isPhoneConnected = false;

@@ -22,17 +22,27 @@ QString PhoneNotification::timeAgo(double timestamp, double now)
 PhoneNotification PhoneNotification::canonical() const
 {
     PhoneNotification copy = *this;
-    copy.id = canonicalText(id);
-    copy.appPackage = canonicalText(appPackage);
-    // Writing through the list would copy it for every notification; ids are nearly always
-    // canonical already, and canonicalText then hands back the same shared text.
-    for (qsizetype i = 0; i < copy.actions.size(); ++i) {
-        const QString &actionId = copy.actions.at(i).id;
+    copy.makeCanonical();
+    return copy;
+}
+
+void PhoneNotification::makeCanonical()
+{
+    // Ids are nearly always canonical already: canonicalText then hands back the same shared
+    // text, and nothing is written, so a shared action list is not copied either.
+    const auto update = [](QString &text) {
+        QString canonicalForm = canonicalText(text);
+        if (!canonicalForm.isSharedWith(text))
+            text = std::move(canonicalForm);
+    };
+    update(id);
+    update(appPackage);
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const QString &actionId = actions.at(i).id;
         QString canonicalId = canonicalText(actionId);
         if (!canonicalId.isSharedWith(actionId))
-            copy.actions[i].id = std::move(canonicalId);
+            actions[i].id = std::move(canonicalId);
     }
-    return copy;
 }
 
 static QString ownText(const QString &text)

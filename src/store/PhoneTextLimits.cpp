@@ -4,6 +4,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace PhoneTextLimits {
 
 namespace {
@@ -93,14 +95,28 @@ bool bound(PhoneNotification &n)
     n.text = bounded(n.text, body);
     if (n.url && utf8Size(*n.url) > url)
         n.url.reset();
+    const auto unfit = [](const NotificationAction &action) {
+        return utf8Size(action.id) > identifier
+               || (action.remoteInputKey && utf8Size(*action.remoteInputKey) > identifier);
+    };
+    // Usually every action stays: the list is then written only where a label is cut, and a
+    // list shared with another copy stays shared.
+    if (n.actions.size() <= maxActions
+        && std::none_of(n.actions.cbegin(), n.actions.cend(), unfit)) {
+        for (qsizetype i = 0; i < n.actions.size(); ++i) {
+            const QString &label = n.actions.at(i).label;
+            QString cut = bounded(label, actionLabel);
+            if (!cut.isSharedWith(label))
+                n.actions[i].label = std::move(cut);
+        }
+        return true;
+    }
     QList<NotificationAction> actions;
     for (NotificationAction &action : n.actions) {
         if (actions.size() >= maxActions)
             break;
-        if (utf8Size(action.id) > identifier
-            || (action.remoteInputKey && utf8Size(*action.remoteInputKey) > identifier)) {
+        if (unfit(action))
             continue;
-        }
         action.label = bounded(action.label, actionLabel);
         actions.append(std::move(action));
     }

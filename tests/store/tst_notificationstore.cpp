@@ -28,6 +28,7 @@ private slots:
     void invariantsHoldOverMixedSequences();
     void textBudgetDropsTheOldestUnpinnedFirst();
     void textBudgetTakesPinnedEntriesWhenNothingElseIsLeft();
+    void textBudgetCountsWhatIsLeftAfterRepostsAndRemovals();
 
     void connectionState_data();
     void connectionState();
@@ -289,6 +290,36 @@ void TestNotificationStore::textBudgetTakesPinnedEntriesWhenNothingElseIsLeft()
     QVERIFY(ids.size() < 100);
     // The oldest went.
     QCOMPARE(ids.last(), QString::number(100 - ids.size()));
+}
+
+void TestNotificationStore::textBudgetCountsWhatIsLeftAfterRepostsAndRemovals()
+{
+    NotificationStore &s = *m_store;
+    for (int i = 0; i < 100; ++i)
+        s.addNotification(withLongestText(QString::number(i)));
+    // As many as fit.
+    const int full = s.notificationCount();
+    QVERIFY(full > 2 && full < 100);
+
+    // A repost replaces its entry: nothing else has to go.
+    s.addNotification(withLongestText("98"));
+    s.addNotification(withLongestText("99"));
+    QCOMPARE(s.notificationCount(), full);
+
+    // What was removed makes room again, one for one.
+    s.removeNotification("99");
+    s.removeNotification("98");
+    s.addNotification(withLongestText("a"));
+    s.addNotification(withLongestText("b"));
+    QCOMPARE(s.notificationCount(), full);
+    QCOMPARE(idsOf(s.notifications()).mid(0, 3), QStringList({"b", "a", "97"}));
+
+    // And so does what was cleared.
+    s.clearAll();
+    for (int i = 0; i < 100; ++i)
+        s.addNotification(withLongestText(QStringLiteral("c%1").arg(i)));
+    QCOMPARE(s.notificationCount(), full);
+    QVERIFY(textBytes(s) <= NotificationStore::maxTextBytes);
 }
 
 void TestNotificationStore::invariantsHoldOverMixedSequences()
