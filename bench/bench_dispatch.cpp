@@ -3,6 +3,8 @@
 #include "link/IncomingMessage.h"
 #include "link/MessageDispatcher.h"
 #include "link/WebSocketServerDelegate.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "store/NotificationStore.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,9 @@
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +107,49 @@ void BM_DecodePosted(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DecodePosted);
+
+// The phone link's own share of an arrival, on its thread: decode, bound, log, hand over in
+// batches. Compare with BM_DecodePosted; the main thread's share (run between iterations) is
+// left out of the time.
+void BM_PostedMessageHandedOver(benchmark::State &state)
+{
+    application();
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Log::setOutput(devNull);
+    BenchPreferences preferences;
+    NotificationStore store(preferences);
+    CountingDelegate delegate;
+    MessageDispatcher dispatcher;
+    dispatcher.setStore(&store);
+    dispatcher.setDelegate(&delegate);
+
+    constexpr int distinct = 1000;
+    constexpr int perBatch = 64;
+    QList<QByteArray> messages;
+    for (int i = 0; i < distinct; ++i)
+        messages.append(postedMessage(i, i % 20).toUtf8());
+
+    qint64 i = 0;
+    for (auto _ : state) {
+        {
+            MainThreadBatch batch(perBatch);
+            for (int k = 0; k < perBatch; ++k) {
+                dispatcher.handleUtf8(messages.at(i++ % distinct), {},
+                                      MessageDispatcher::Trace::summary, &batch);
+            }
+        }
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+    Log::flush();
+    Log::setOutput(STDOUT_FILENO);
+    ::close(devNull);
+    if (delegate.received != i)
+        state.SkipWithError("messages were not handed over");
+    state.SetItemsProcessed(i);
+}
+BENCHMARK(BM_PostedMessageHandedOver);
 
 // The grouped list as the views read it: 200 notifications from 20 apps, a few pinned.
 void BM_GroupedNotifications(benchmark::State &state)

@@ -173,10 +173,8 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
         // Cut to size before anything else reads the texts, and again in the canonical form,
         // which can be longer.
         bool kept = PhoneTextLimits::bound(n);
-        if (kept) {
-            n.makeCanonical();
+        if (kept && n.makeCanonical())
             kept = PhoneTextLimits::bound(n);
-        }
         if (!kept) {
             Log::write(QStringLiteral("Notification ignored: its id is %1 bytes long")
                            .arg(PhoneTextLimits::utf8Size(n.id)));

@@ -26,23 +26,29 @@ PhoneNotification PhoneNotification::canonical() const
     return copy;
 }
 
-void PhoneNotification::makeCanonical()
+bool PhoneNotification::makeCanonical()
 {
     // Ids are nearly always canonical already: canonicalText then hands back the same shared
     // text, and nothing is written, so a shared action list is not copied either.
-    const auto update = [](QString &text) {
+    bool changed = false;
+    const auto update = [&changed](QString &text) {
         QString canonicalForm = canonicalText(text);
-        if (!canonicalForm.isSharedWith(text))
-            text = std::move(canonicalForm);
+        if (canonicalForm.isSharedWith(text))
+            return;
+        text = std::move(canonicalForm);
+        changed = true;
     };
     update(id);
     update(appPackage);
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const QString &actionId = actions.at(i).id;
         QString canonicalId = canonicalText(actionId);
-        if (!canonicalId.isSharedWith(actionId))
+        if (!canonicalId.isSharedWith(actionId)) {
             actions[i].id = std::move(canonicalId);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 static QString ownText(const QString &text)

@@ -41,8 +41,8 @@ public:
     // Texts that identify (id, package, action ids) in Unicode normalisation form C, so that
     // canonically equivalent texts compare equal.
     PhoneNotification canonical() const;
-    // The same, in place.
-    void makeCanonical();
+    // The same, in place; whether any text changed.
+    bool makeCanonical();
 
     // A copy that shares no text with this one.
     PhoneNotification ownCopy() const;

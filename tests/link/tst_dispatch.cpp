@@ -98,6 +98,7 @@ private slots:
     void callStateIsPassedThroughUnchanged();
     void phoneTextsAreCutToSize_data();
     void phoneTextsAreCutToSize();
+    void notificationWithAnOverlongIdIsIgnored_data();
     void notificationWithAnOverlongIdIsIgnored();
     void screenshot_data();
     void screenshot();
@@ -357,13 +358,26 @@ void TestDispatch::phoneTextsAreCutToSize()
         QCOMPARE(m_delegate->notifications.first(), n);
 }
 
+void TestDispatch::notificationWithAnOverlongIdIsIgnored_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("as sent") << QString(PhoneTextLimits::identifier + 1, QLatin1Char('i'))
+                             << "Notification ignored: its id is 4097 bytes long";
+    // U+0958 (3 bytes) fits, but its canonical form is U+0915 U+093C (6 bytes).
+    QTest::newRow("once canonical")
+        << QString(PhoneTextLimits::identifier / 3, QChar(0x0958))
+        << "Notification ignored: its id is 8190 bytes long";
+}
+
 void TestDispatch::notificationWithAnOverlongIdIsIgnored()
 {
-    const QString id(PhoneTextLimits::identifier + 1, QLatin1Char('i'));
+    QFETCH(QString, id);
+    QFETCH(QString, logged);
     dispatchFromWorker({posted(id), posted("ok")});
     QCOMPARE(idsOf(m_store->notifications()), QStringList{"ok"});
     QCOMPARE(m_delegate->calls, QStringList{"notification ok"});
-    QCOMPARE(m_log->lines(), QStringList{"Notification ignored: its id is 4097 bytes long"});
+    QCOMPARE(m_log->lines(), QStringList{logged});
 }
 
 void TestDispatch::screenshot_data()
