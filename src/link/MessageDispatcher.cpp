@@ -180,14 +180,19 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
                            .arg(PhoneTextLimits::utf8Size(n.id)));
             return false;
         }
-        post([store, delegate, n = std::move(n)] {
+        // One weak reference for both look-ups keeps the block small: a burst makes many.
+        post([targets, n = std::move(n)] {
+            if (targets.expired())
+                return;
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
             const PhoneNotification own = n.ownCopy();
-            if (NotificationStore *st = store())
-                st->addNotification(own);
-            if (WebSocketServerDelegate *d = delegate())
-                d->didReceiveNotification(own);
+            if (const std::shared_ptr<Targets> live = targets.lock(); live && live->store)
+                live->store->addNotification(own);
+            if (const std::shared_ptr<Targets> live = targets.lock()) {
+                if (WebSocketServerDelegate *d = live->liveDelegate())
+                    d->didReceiveNotification(own);
+            }
         });
     } else if (m.type == QLatin1String("notification_removed")) {
         if (!m.id)

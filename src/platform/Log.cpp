@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -37,6 +38,8 @@ struct Writer
 
     std::mutex sinkMutex;
     Sink sink;
+    // Whether a sink is set: a line then needs no lock for it.
+    std::atomic<bool> hasSink{false};
 
     Writer()
     {
@@ -137,6 +140,8 @@ Writer &writer()
 
 void toSink(Writer &w, const QString &line)
 {
+    if (!w.hasSink.load(std::memory_order_acquire))
+        return;
     std::lock_guard lock(w.sinkMutex);
     if (w.sink)
         w.sink(line);
@@ -155,6 +160,8 @@ void writeUtf8(QByteArrayView line)
 {
     Writer &w = writer();
     w.enqueue(line.toByteArray());
+    if (!w.hasSink.load(std::memory_order_acquire))
+        return;
     std::lock_guard lock(w.sinkMutex);
     if (w.sink)
         w.sink(QString::fromUtf8(line));
@@ -232,6 +239,15 @@ QString peerText(QStringView text, qsizetype utf8Size)
         result.append(QStringLiteral("… (%1 bytes)").arg(bytes));
     }
     return result;
+}
+
+QString peerText(const QString &text, qsizetype utf8Size)
+{
+    const bool plain = text.size() <= maxPeerTextLength
+                       && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                              return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+                          });
+    return plain ? text : peerText(QStringView(text), utf8Size);
 }
 
 QString peerUtf8(QByteArrayView utf8)
@@ -314,6 +330,7 @@ void setSink(Sink s)
     Writer &w = writer();
     std::lock_guard lock(w.sinkMutex);
     w.sink = std::move(s);
+    w.hasSink.store(bool(w.sink), std::memory_order_release);
 }
 
 void setOutput(int fileDescriptor)

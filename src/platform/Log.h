@@ -31,6 +31,8 @@ void writeUtf8(QByteArrayView line);
 // text longer than maxPeerTextLength characters is cut there, followed by "… (N bytes)" with
 // its full size in UTF-8. `utf8Size` is that size when the caller knows it already.
 QString peerText(QStringView text, qsizetype utf8Size = -1);
+// The same; text that needs no change is handed back shared, not copied.
+QString peerText(const QString &text, qsizetype utf8Size = -1);
 // The same for text that arrived in UTF-8; only its beginning is converted.
 QString peerUtf8(QByteArrayView utf8);
 
