@@ -8,7 +8,9 @@
 // Runs on the platform Qt picks (best an X server: the same font and window code as Pelorn),
 // drawn by the software scene graph as Pelorn draws it. RELEASE_EXIT_AFTER=N ends the process
 // at once after round N (0: before the first open), without freeing anything, so that a heap
-// profiler's "leaked" figures are what was held at that point.
+// profiler's "leaked" figures are what was held at that point (heaptrack: `heaptrack_print
+// --flamegraph-cost-type leaked`, compared with a run that ends after round 0).
+// RELEASE_SMAPS=PREFIX keeps each round's /proc/self/smaps and malloc_info().
 
 #include "app/AppDelegate.h"
 #include "app/ShellWindows.h"
@@ -32,7 +34,6 @@
 
 #include <malloc.h>
 #include <unistd.h>
-#include <csignal>
 
 namespace {
 
@@ -66,7 +67,6 @@ QByteArray threads()
 
 void report(const char *when)
 {
-    if (qEnvironmentVariableIsSet("EXP_TRIM")) malloc_trim(0);
     const struct mallinfo2 heap = mallinfo2();
     std::printf("%-26s anonymous %6.1f MB  RSS %6.1f MB  heap in use %6.1f MB of %6.1f MB"
                 " (+%5.1f MB mapped)  threads %s\n",
@@ -97,7 +97,6 @@ void keepDetails(int round)
 void exitIfAsked(int round)
 {
     keepDetails(round);
-    if (qEnvironmentVariableIntValue("EXP_STOP_AFTER") == round && qEnvironmentVariableIsSet("EXP_STOP_AFTER")) { std::printf("stopping %d\n", int(getpid())); std::fflush(stdout); ::sleep(90); }
     bool set = false;
     const int exitAfter = qEnvironmentVariableIntValue("RELEASE_EXIT_AFTER", &set);
     if (set && exitAfter == round) {
@@ -145,7 +144,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As Pelorn starts.
     IdleMemoryTrim::limitRetainedMemory();
-    if (qEnvironmentVariableIsSet("EXP_ARENA_MAX")) mallopt(M_ARENA_MAX, qEnvironmentVariableIntValue("EXP_ARENA_MAX"));
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     QApplication qapp(argc, argv);
     ShellWindows::chooseSceneGraph();

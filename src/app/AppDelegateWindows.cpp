@@ -57,10 +57,8 @@ ViewHost *AppDelegate::viewHost()
     if (!m_viewHost) {
         m_viewHost = std::make_unique<ViewHost>(m_store.get(), m_contentViewModel.get(),
                                                 m_viewActions.get(), &m_windowSettings);
-        // Most of the time no window is open: the views then give their memory back, with
-        // what Qt keeps for them (no other code of Pelorn makes a QML engine).
+        // Most of the time no window is open: the views then give their memory back.
         m_viewHost->setReleaseWhenUnused(m_viewReleaseDelay);
-        m_viewHost->setOnlyEngine(true);
     }
     // The approvals come with the links, which may start after the first window.
     m_viewHost->setPeerApprovals(m_peerApprovals.get());

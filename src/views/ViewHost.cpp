@@ -11,12 +11,10 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QJSEngine>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QThread>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -29,14 +27,6 @@
 // Generated from the module's QML_ELEMENT declarations.
 void qml_register_types_Pelorn_Views();
 
-namespace {
-
-// Whether the views' types are registered now: the release of the last engine may take them
-// away (main thread).
-bool viewTypesRegistered = false;
-
-} // namespace
-
 struct ViewHost::Private
 {
     NotificationStore *store;
@@ -48,7 +38,6 @@ struct ViewHost::Private
     QPointer<QObject> peerApprovals{};
     int liveContent = 0;
     int releaseDelayMs = -1; // negative: never
-    bool onlyEngine = false;
     QTimer releaseTimer{};
 };
 
@@ -65,15 +54,12 @@ ViewHost::~ViewHost() = default;
 
 void ViewHost::registerViews()
 {
-    static const bool accessible = [] {
+    static const bool registered = [] {
+        qml_register_types_Pelorn_Views();
         installDisclosureAccessible();
         return true;
     }();
-    Q_UNUSED(accessible);
-    if (!viewTypesRegistered) {
-        qml_register_types_Pelorn_Views();
-        viewTypesRegistered = true;
-    }
+    Q_UNUSED(registered);
 }
 
 void ViewHost::prepareEngine(QQmlEngine *engine, ContentViewModel *contentViewModel)
@@ -194,11 +180,6 @@ void ViewHost::setReleaseWhenUnused(std::chrono::milliseconds delay)
         d->releaseTimer.start(d->releaseDelayMs);
 }
 
-void ViewHost::setOnlyEngine(bool only)
-{
-    d->onlyEngine = only;
-}
-
 void ViewHost::releaseEngine()
 {
     if (!d->engine || d->liveContent > 0)
@@ -207,28 +188,17 @@ void ViewHost::releaseEngine()
         delete component;
         component = nullptr;
     }
-    // Whatever the views made that still waits to be deleted (rows a list let go of, a window
-    // closed from its own views) goes first, while its types are known; then what the engine
-    // let go of. From a nested event loop, deletions queued by the loops outside it would have
-    // to wait, so the types stay then.
-    const bool settled = QThread::currentThread()->loopLevel() <= 1;
+    // What the views made that still waits for its deletion (rows a list let go of, a window
+    // closed from its own views) goes with the engine, so that the trim below finds its
+    // memory free.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     d->engine.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (d->onlyEngine && settled) {
-        // Qt keeps the types that the views and the modules they import registered (about two
-        // MB) for the lifetime of the process, unless no engine is left; the next engine
-        // registers them again when it imports the modules.
-        qmlClearTypeRegistrations();
-        viewTypesRegistered = false;
-        // That leaves the property caches Qt made for those types, now unused: an engine
-        // going frees the unused ones.
-        { QJSEngine sweeper; }
-        // The fonts the views drew with: their FreeType faces and glyph caches, their
-        // HarfBuzz data. Qt empties this cache itself when the fonts on the system change;
-        // fonts still in use (the menus') keep their engines.
-        QFontCache::instance()->clear();
-    }
+    // The fonts the views drew with (FreeType faces, glyph caches, HarfBuzz data) would stay
+    // in Qt's font cache for the lifetime of Pelorn, about a megabyte. Qt empties it itself
+    // when the system's fonts change: the fonts still in use (the menus') keep their engines,
+    // the others are loaded again when next drawn.
+    QFontCache::instance()->clear();
     // What only the views read stays mapped but need not stay in memory: Qt Quick and QML,
     // their plugins and the fonts they drew with. The next open reads back what it uses.
     MemoryTrim::releaseFilePages([](QStringView path) {

@@ -54,12 +54,6 @@ public:
     // loads them again. Negative (the default): the engine stays for the host's lifetime.
     void setReleaseWhenUnused(std::chrono::milliseconds delay);
 
-    // Tells the host that its engine is the only QML engine of the process. The release of
-    // the engine then also lets go of what Qt keeps for any engine to come: the QML types the
-    // views and the modules they import registered, and the fonts they drew with. An engine
-    // of some other code alive at that moment would lose its types: leave it unset then.
-    void setOnlyEngine(bool only);
-
 signals:
     // The engine went (see setReleaseWhenUnused()).
     void engineReleased();

@@ -244,11 +244,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&again));
     }
 
-    // The only engine of the process takes the QML types and the fonts with it when it goes;
-    // every later engine registers them again and the views work as before: several times
-    // over, after windows that came and went while the engine stayed, rows the lists let go
-    // of included. Any "is not a type" or other warning fails the test (init()).
-    void viewsLoadAgainOnceTheTypesWent()
+    // The engine takes the fonts it drew with along when it goes (Qt's font cache is emptied);
+    // the views load and draw again as before, several times over, after windows that came
+    // and went while the engine stayed and rows the lists let go of. Any warning fails the
+    // test (init()).
+    void viewsLoadAgainAfterEachRelease()
     {
         StoreFixture fixture;
         fixture.setConnected(true);
@@ -263,11 +263,7 @@ private slots:
         FakeActions actions;
         WindowSettings settings;
         ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
-        host.setOnlyEngine(true);
         QSignalSpy released(&host, &ViewHost::engineReleased);
-        const auto registered = [] {
-            return qmlTypeId("Pelorn.Views", 1, 0, "GroupsModel") >= 0;
-        };
 
         const auto showAll = [&] {
             for (ViewHost::Content content :
@@ -284,6 +280,8 @@ private slots:
                     auto *status = item->findChild<QQuickItem *>("statusText");
                     QVERIFY(status);
                     QCOMPARE(status->property("text").toString(), "Connected");
+                    // Laid out with a font engine loaded again.
+                    QVERIFY(status->implicitWidth() > 0);
                 }
                 if (content != ViewHost::Content::about) {
                     QTRY_VERIFY(findItem(item, "row:n29"));
@@ -303,40 +301,16 @@ private slots:
         showAll();
         QVERIFY(!QTest::currentTestFailed());
         QTest::qWait(20);
-        QVERIFY(registered());
         QCOMPARE(released.count(), 0);
 
         host.setReleaseWhenUnused(0ms);
         for (int round = 0; round < 3; ++round) {
             QVERIFY(released.wait());
             QCOMPARE(host.engine(), nullptr);
-            QVERIFY(!registered());
-            QCOMPARE(qmlTypeId("QtQuick", 2, 0, "Rectangle"), -1);
             showAll();
             QVERIFY(!QTest::currentTestFailed());
-            QVERIFY(registered());
         }
         QVERIFY(released.wait());
-    }
-
-    // Without being told it is the only engine, the host leaves the types alone: other
-    // engines of the process still need them.
-    void typesStayForOtherEngines()
-    {
-        StoreFixture fixture;
-        FakeActions actions;
-        WindowSettings settings;
-        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
-        host.setReleaseWhenUnused(0ms);
-        QSignalSpy released(&host, &ViewHost::engineReleased);
-        QQmlEngine other;
-        {
-            QQuickWindow window;
-            QVERIFY(host.createContent(ViewHost::Content::about, &window));
-        }
-        QVERIFY(released.wait());
-        QVERIFY(qmlTypeId("Pelorn.Views", 1, 0, "GroupsModel") >= 0);
-        QVERIFY(qmlTypeId("QtQuick", 2, 0, "Rectangle") >= 0);
     }
 
     // What the window really shows, drawn frame by frame by its render loop (only what
