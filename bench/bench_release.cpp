@@ -20,9 +20,9 @@
 #include "views/ViewHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -94,7 +94,8 @@ void keepDetails(int round)
     }
 }
 
-void exitIfAsked(int round)
+// What the environment asks for at the end of a round (0: before the first open).
+void endOfRound(int round)
 {
     keepDetails(round);
     bool set = false;
@@ -164,14 +165,14 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::processEvents();
     report("before the first open");
-    exitIfAsked(0);
+    endOfRound(0);
     for (int round = 1; round <= rounds; ++round) {
         const double openMs = openPanel(app);
         closeAndRelease(app);
         char when[64];
         std::snprintf(when, sizeof when, "round %d (open %.0f ms)", round, openMs);
         report(when);
-        exitIfAsked(round);
+        endOfRound(round);
     }
     return 0;
 }
