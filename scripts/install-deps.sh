@@ -8,6 +8,8 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config make
     # Qt 6 and libraries
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-websockets-dev
+    # Qt's font cache, which the views empty once they are released (QFontCache)
+    qt6-base-private-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
     qml6-module-qtquick-dialogs qml6-module-qt-labs-platform

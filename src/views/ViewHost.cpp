@@ -9,6 +9,7 @@
 #include "platform/MemoryTrim.h"
 #include "store/NotificationStore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QQmlComponent>
@@ -18,6 +19,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <QtGui/private/qfont_p.h> // QFontCache: no public call empties it
 
 #include <array>
 
@@ -185,7 +188,17 @@ void ViewHost::releaseEngine()
         delete component;
         component = nullptr;
     }
+    // What the views made that still waits for its deletion (rows a list let go of, a window
+    // closed from its own views) goes with the engine, so that the trim below finds its
+    // memory free.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     d->engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The fonts the views drew with (FreeType faces, glyph caches, HarfBuzz data) would stay
+    // in Qt's font cache for the lifetime of Pelorn, about a megabyte. Qt empties it itself
+    // when the system's fonts change: the fonts still in use (the menus') keep their engines,
+    // the others are loaded again when next drawn.
+    QFontCache::instance()->clear();
     // What only the views read stays mapped but need not stay in memory: Qt Quick and QML,
     // their plugins and the fonts they drew with. The next open reads back what it uses.
     MemoryTrim::releaseFilePages([](QStringView path) {

@@ -244,6 +244,75 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&again));
     }
 
+    // The engine takes the fonts it drew with along when it goes (Qt's font cache is emptied);
+    // the views load and draw again as before, several times over, after windows that came
+    // and went while the engine stayed and rows the lists let go of. Any warning fails the
+    // test (init()).
+    void viewsLoadAgainAfterEachRelease()
+    {
+        StoreFixture fixture;
+        fixture.setConnected(true);
+        for (int i = 0; i < 30; ++i) {
+            fixture.post({{"id", QStringLiteral("n%1").arg(i)},
+                          {"appName", "Chat"},
+                          {"appPackage", QStringLiteral("com.chat%1").arg(i % 3)},
+                          {"title", QStringLiteral("Title %1").arg(i)},
+                          {"text", "Some text long enough to wrap onto a second line here"},
+                          {"age", 100 - i}});
+        }
+        FakeActions actions;
+        WindowSettings settings;
+        ViewHost host(fixture.typedStore(), nullptr, &actions, &settings);
+        QSignalSpy released(&host, &ViewHost::engineReleased);
+
+        const auto showAll = [&] {
+            for (ViewHost::Content content :
+                 {ViewHost::Content::panel, ViewHost::Content::floating,
+                  ViewHost::Content::about}) {
+                auto window = std::make_unique<QQuickWindow>();
+                window->resize(380, 460);
+                QQuickItem *item = host.createContent(content, window.get(),
+                                                      {{"version", "1.4"}, {"build", "27"}});
+                QVERIFY(item);
+                window->show();
+                QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+                if (content == ViewHost::Content::panel) {
+                    auto *status = item->findChild<QQuickItem *>("statusText");
+                    QVERIFY(status);
+                    QCOMPARE(status->property("text").toString(), "Connected");
+                    // Laid out with a font engine loaded again.
+                    QVERIFY(status->implicitWidth() > 0);
+                }
+                if (content != ViewHost::Content::about) {
+                    QTRY_VERIFY(findItem(item, "row:n29"));
+                    // Scrolled: the list makes new rows and lets go of the first ones.
+                    QQuickItem *list = findItem(item, "notificationList");
+                    QVERIFY(list);
+                    list->setProperty("contentY", 2000);
+                    QTest::qWait(50);
+                }
+                // Closed as the shell closes its windows.
+                window.release()->deleteLater();
+            }
+        };
+
+        // Windows open and close while the engine stays.
+        showAll();
+        showAll();
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::qWait(20);
+        QCOMPARE(released.count(), 0);
+
+        host.setReleaseWhenUnused(0ms);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(released.wait());
+            QCOMPARE(host.engine(), nullptr);
+            showAll();
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        QVERIFY(released.wait());
+    }
+
     // What the window really shows, drawn frame by frame by its render loop (only what
     // changed is repainted): an open reply field scrolled to just below the list stays cut
     // off with the list, the footer under it as it was.
