@@ -48,7 +48,8 @@ public:
                     QMutexLocker lock(&m_mutex);
                     noteThread();
                     return m_name;
-                }};
+                },
+                {}};
     }
 
 private:
@@ -229,7 +230,8 @@ void TestContentViewModel::modelGoneBeforeTheWorkEndsIsSafe()
                                           release.acquire();
                                           return QString("192.0.2.10");
                                       },
-                                      [] { return QString("Studio"); }};
+                                      [] { return QString("Studio"); },
+                                      {}};
     MemoryPreferences preferences;
     auto model = std::make_unique<ContentViewModel>(preferences, sources, 1h);
     int published = 0;

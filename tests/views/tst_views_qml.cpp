@@ -91,7 +91,8 @@ public slots:
     {
         if (!m_viewModel) {
             ContentViewModel::Sources sources{[] { return std::optional<QString>("192.0.2.7"); },
-                                              [] { return QStringLiteral("Test computer"); }};
+                                              [] { return QStringLiteral("Test computer"); },
+                                              {}};
             m_viewModel = std::make_unique<ContentViewModel>(m_preferences, sources,
                                                              std::chrono::hours(1));
         }
