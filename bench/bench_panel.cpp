@@ -4,6 +4,8 @@
 // screen. Runs on the platform Qt picks (QT_QPA_PLATFORM), drawn as Pelorn draws it (the
 // software scene graph unless QT_QUICK_BACKEND says otherwise).
 
+#include "PanelBench.h"
+
 #include "app/AppDelegate.h"
 #include "app/ShellWindows.h"
 #include "platform/SettingsPreferences.h"
@@ -41,16 +43,9 @@ double lastCpuMs = 0;
 double openPanel(AppDelegate &app)
 {
     const double cpu0 = cpuMs();
-    QElapsedTimer clock;
-    clock.start();
-    app.showPanel();
-    QQuickWindow *panel = app.menuPanel();
-    QEventLoop loop;
-    QObject::connect(panel, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-    loop.exec();
+    const double ms = openPanelToFirstFrame(app);
     lastCpuMs = cpuMs() - cpu0;
-    return clock.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 struct Series
@@ -93,15 +88,7 @@ int main(int argc, char *argv[])
     AppDelegate app(preferences, AppServices{});
     app.setViewReleaseDelay(std::chrono::milliseconds(-1));
     app.applicationDidFinishLaunching();
-    for (int i = 0; i < 20; ++i) {
-        PhoneNotification n;
-        n.id = QString::number(i);
-        n.appName = "Chat";
-        n.appPackage = QString("com.app%1").arg(i % 4);
-        n.title = "Someone";
-        n.text = "A message that is long enough to wrap onto a second line in the panel";
-        app.store()->addNotification(n);
-    }
+    addTypicalNotifications(*app.store());
 
     const double cold = openPanel(app);
     const double coldCpu = lastCpuMs;

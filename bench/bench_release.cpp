@@ -12,6 +12,8 @@
 // --flamegraph-cost-type leaked`, compared with a run that ends after round 0).
 // RELEASE_SMAPS=PREFIX keeps each round's /proc/self/smaps and malloc_info().
 
+#include "PanelBench.h"
+
 #include "app/AppDelegate.h"
 #include "app/ShellWindows.h"
 #include "platform/IdleMemoryTrim.h"
@@ -110,16 +112,9 @@ void endOfRound(int round)
 // Opens the panel; returns the milliseconds to its first frame.
 double openPanel(AppDelegate &app)
 {
-    QElapsedTimer clock;
-    clock.start();
-    app.showPanel();
-    QQuickWindow *panel = app.menuPanel();
-    QEventLoop loop;
-    QObject::connect(panel, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const double ms = openPanelToFirstFrame(app);
     // A few frames more, as a panel that stays open a moment draws.
+    QEventLoop loop;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
     return ms;
@@ -154,15 +149,7 @@ int main(int argc, char *argv[])
     AppDelegate app(preferences, AppServices{});
     app.setViewReleaseDelay(std::chrono::milliseconds(0));
     app.applicationDidFinishLaunching();
-    for (int i = 0; i < 20; ++i) {
-        PhoneNotification n;
-        n.id = QString::number(i);
-        n.appName = "Chat";
-        n.appPackage = QString("com.app%1").arg(i % 4);
-        n.title = "Someone";
-        n.text = "A message that is long enough to wrap onto a second line in the panel";
-        app.store()->addNotification(n);
-    }
+    addTypicalNotifications(*app.store());
     QCoreApplication::processEvents();
     report("before the first open");
     endOfRound(0);
