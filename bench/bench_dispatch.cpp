@@ -37,6 +37,20 @@ QCoreApplication &application()
     return app;
 }
 
+// A dispatcher feeding a store and the counting delegate.
+struct DispatchRig
+{
+    BenchPreferences preferences;
+    NotificationStore store{preferences};
+    CountingDelegate delegate;
+    MessageDispatcher dispatcher;
+    DispatchRig()
+    {
+        dispatcher.setStore(&store);
+        dispatcher.setDelegate(&delegate);
+    }
+};
+
 // A typical message: a chat notification with a reply action and a plain one.
 QString postedMessage(int serial, int app)
 {
@@ -69,12 +83,10 @@ PhoneNotification notification(int serial, int app)
 void BM_PostedMessageApplied(benchmark::State &state)
 {
     application();
-    BenchPreferences preferences;
-    NotificationStore store(preferences);
-    CountingDelegate delegate;
-    MessageDispatcher dispatcher;
-    dispatcher.setStore(&store);
-    dispatcher.setDelegate(&delegate);
+    DispatchRig rig;
+    NotificationStore &store = rig.store;
+    CountingDelegate &delegate = rig.delegate;
+    MessageDispatcher &dispatcher = rig.dispatcher;
 
     constexpr int distinct = 1000;
     QList<QString> messages;
@@ -116,12 +128,9 @@ void BM_PostedMessageHandedOver(benchmark::State &state)
     application();
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     Log::setOutput(devNull);
-    BenchPreferences preferences;
-    NotificationStore store(preferences);
-    CountingDelegate delegate;
-    MessageDispatcher dispatcher;
-    dispatcher.setStore(&store);
-    dispatcher.setDelegate(&delegate);
+    DispatchRig rig;
+    CountingDelegate &delegate = rig.delegate;
+    MessageDispatcher &dispatcher = rig.dispatcher;
 
     constexpr int distinct = 1000;
     constexpr int perBatch = 64;
