@@ -18,7 +18,8 @@
 # directory holding its service file alone) and kdeconnect-indicator in the tray; its window
 # is kdeconnect-app, started for state c and for the open and close of state b. No phone is
 # paired with it. SIDE_KDE_ENV adds environment for it (e.g. QT_QUICK_BACKEND=software).
-# SIDE_ONLY=pelorn leaves KDE Connect out. SIDE_SMAPS=DIR keeps each process's /proc/PID/smaps of each state there (the last run's).
+# SIDE_ONLY=pelorn leaves KDE Connect out. SIDE_THREADS=1 tells which threads woke in each state
+# (on standard error). SIDE_SMAPS=DIR keeps each process's /proc/PID/smaps of each state there (the last run's).
 # Needs root (the namespaces and the page frame numbers).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -182,6 +183,14 @@ CONF
         sleep "$idle"
         t1=$(cpuTimes)
         s1=$(switches)
+        if [ -n "${SIDE_THREADS:-}" ]; then
+            # Which threads woke: "STATE TID NAME switches" on standard error.
+            awk -v state="$state" 'NR == FNR { before[$1] = $2; next }
+                 { d = $2 - ($1 in before ? before[$1] : 0); if (d > 0) {
+                       name = ""; f = "/proc/" $1 "/comm"; getline name < f; close(f)
+                       printf "%s %s %s %d\n", state, $1, name, d } }' \
+                <(echo "$s0") <(echo "$s1") >&2
+        fi
         local memory pid
         # shellcheck disable=SC2046
         memory=$(/usr/bin/python3 "$src/bench/page_census.py" $(processes))
