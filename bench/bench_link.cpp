@@ -26,8 +26,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -50,10 +52,14 @@ public:
 class BareServer : public QObject
 {
 public:
-    enum Mode { echo, count, decodeAndCount };
+    enum Mode { echo, count, decodeAndCount, decodeAndHandOver };
     std::atomic<quint16> port{0};
     std::atomic<Mode> mode{echo};
     std::atomic<int> *batchesOnMain = nullptr;
+    // decodeAndHandOver: the decoded messages themselves go to the main thread, in blocks of
+    // up to 64 posted once the frames read together are through, as the phone link hands
+    // them over.
+    int *messagesOnMain = nullptr;
 
     void start(const TLSIdentity &identity)
     {
@@ -73,6 +79,10 @@ public:
                                 socket->sendTextMessage(text);
                                 return;
                             }
+                            if (mode == decodeAndHandOver) {
+                                handOver(IncomingMessage::decode(text.toUtf8()));
+                                return;
+                            }
                             if (mode == decodeAndCount)
                                 benchmark::DoNotOptimize(IncomingMessage::decode(text.toUtf8()));
                             if (++m_received % messagesPerBatch == 0) {
@@ -87,8 +97,33 @@ public:
     }
 
 private:
+    void handOver(std::optional<IncomingMessage> message)
+    {
+        m_decoded.push_back(std::move(message));
+        if (m_decoded.size() >= 64)
+            postDecoded();
+        else if (m_decoded.size() == 1)
+            QMetaObject::invokeMethod(this, &BareServer::postDecoded, Qt::QueuedConnection);
+    }
+    void postDecoded()
+    {
+        if (m_decoded.empty())
+            return;
+        // Counted there, then destroyed back here, where they were allocated, as the phone
+        // link's blocks are.
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, counter = messagesOnMain, block = std::exchange(m_decoded, {})]() mutable {
+                *counter += int(block.size());
+                QMetaObject::invokeMethod(
+                    this, [spent = std::move(block)] {}, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
     QWebSocketServer *m_server = nullptr;
     int m_received = 0;
+    std::vector<std::optional<IncomingMessage>> m_decoded;
 };
 
 void spinUntil(const std::function<bool()> &done)
@@ -143,6 +178,7 @@ struct Rig
     QThread bareThread;
     BareServer *bare = new BareServer;
     std::atomic<int> bareBatches{0};
+    int bareMessagesOnMain = 0;
     std::unique_ptr<QWebSocket> pelornClient;
     std::unique_ptr<QWebSocket> bareClient;
     QThread phoneThread;
@@ -163,6 +199,7 @@ struct Rig
         settings.folder = folder.path();
         const std::optional<TLSIdentity> identity = loadOrCreateTLSIdentity(settings);
         bare->batchesOnMain = &bareBatches;
+        bare->messagesOnMain = &bareMessagesOnMain;
         bare->moveToThread(&bareThread);
         bareThread.setObjectName(QStringLiteral("bare"));
         QObject::connect(&bareThread, &QThread::finished, bare, &QObject::deleteLater);
@@ -278,6 +315,35 @@ double threadCpuMicros(const std::string &name)
     return total;
 }
 
+// BENCH_LINK_PIN=1: each server's socket thread gets a core of its own (the first this process
+// may use) and every other thread (main, phone, log writer) shares the next one, as on a machine
+// with a core to spare. Without it the scheduler places the threads, which on two cores lets the
+// phone and the main thread take turns on the server's core.
+void pinThreadsIfAsked()
+{
+    if (qEnvironmentVariableIntValue("BENCH_LINK_PIN") != 1)
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return;
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
+    }
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream commFile(task.path() / "comm");
+        std::string comm;
+        std::getline(commFile, comm);
+        const bool server = comm == "com.pelorn.webs" || comm == "bare";
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(server ? cpus[0] : cpus[1], &one);
+        sched_setaffinity(std::stoi(task.path().filename().string()), sizeof one, &one);
+    }
+}
+
 double thisThreadCpuMicros()
 {
     timespec now{};
@@ -290,6 +356,7 @@ double thisThreadCpuMicros()
 void ingest(benchmark::State &state, IngestPhone *phone, const std::function<int()> &delivered,
             int perBatch, const std::string &serverThread)
 {
+    pinThreadsIfAsked();
     const double serverBefore = threadCpuMicros(serverThread);
     double mainMicros = 0;
     for (auto _ : state) {
@@ -328,6 +395,16 @@ void BM_IngestTLS_BareEchoWithDecode(benchmark::State &state)
     ingest(state, rig().barePhone, [] { return rig().bareBatches.load(); }, 1, "bare");
 }
 
+// The bare server, decoding, and handing every decoded message over to the main thread in
+// blocks: the least any server does that applies its messages on another thread than it reads
+// them, as Pelorn's store on the main thread and its link on its own thread do.
+void BM_IngestTLS_BareEchoDecodeHandOver(benchmark::State &state)
+{
+    rig().bare->mode = BareServer::decodeAndHandOver;
+    ingest(state, rig().barePhone, [] { return rig().bareMessagesOnMain; }, messagesPerBatch,
+           "bare");
+}
+
 } // namespace
 
 BENCHMARK(BM_RoundTripTLS_Pelorn)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -335,6 +412,10 @@ BENCHMARK(BM_RoundTripTLS_BareEcho)->Iterations(3000)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_IngestTLS_Pelorn)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IngestTLS_BareEcho)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IngestTLS_BareEchoWithDecode)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IngestTLS_BareEchoDecodeHandOver)
     ->MinTime(2.0)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
