@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,9 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSurfaceFormat>
+
+#include <algorithm>
+#include <array>
 
 namespace ShellWindows {
 
@@ -230,12 +234,50 @@ void chooseSceneGraph()
     }
 }
 
+namespace {
+
+// The artwork built in, read from its file each time a size is asked for. The icon is drawn
+// only as a window shows (the window manager keeps its own copy); a QIcon of the files would
+// hold all eight images decoded, a third of a MiB, for as long as Pelorn runs.
+class ArtworkIconEngine final : public QIconEngine
+{
+public:
+    static constexpr std::array<int, 8> sizes{16, 22, 24, 32, 48, 64, 128, 256};
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest at least as large, else the largest, scaled to the size asked for.
+        const auto large = std::find_if(sizes.cbegin(), sizes.cend(), [&](int shipped) {
+            return shipped >= size.width() && shipped >= size.height();
+        });
+        const int shipped = large != sizes.cend() ? *large : sizes.back();
+        const QImage image(QStringLiteral(":/pelorn/app-icon/%1.png").arg(shipped));
+        if (image.isNull() || image.size() == size)
+            return QPixmap::fromImage(image);
+        return QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> all;
+        for (const int shipped : sizes)
+            all.append(QSize(shipped, shipped));
+        return all;
+    }
+    QString key() const override { return QStringLiteral("ArtworkIconEngine"); }
+    QIconEngine *clone() const override { return new ArtworkIconEngine; }
+};
+
+} // namespace
+
 QIcon appIcon()
 {
-    QIcon builtIn;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        builtIn.addFile(QStringLiteral(":/pelorn/app-icon/%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("pelorn"), builtIn);
+    return QIcon::fromTheme(QStringLiteral("pelorn"), QIcon(new ArtworkIconEngine));
 }
 
 void setShownAsTask(QWindow *window, bool task)

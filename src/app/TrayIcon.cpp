@@ -285,6 +285,13 @@ void TrayIcon::updateBadge()
 void TrayIcon::redrawStatusIcon()
 {
     const QColor ink = inkColour();
+    // Every change of the notifications comes here; most change nothing the icon shows, and
+    // a new icon costs the tray host a fetch of all its images.
+    const DrawnAs drawnAs{m_iconKind, m_iconKind == IconKind::ringing ? m_ringAnimationPhase : 0,
+                          m_badge, ink.rgba()};
+    if (m_drawnAs == drawnAs)
+        return;
+    m_drawnAs = drawnAs;
     std::function<QImage(int)> draw;
     switch (m_iconKind) {
     case IconKind::ringing:

@@ -91,6 +91,16 @@ private:
     int m_ringAnimationPhase = 0;
     IconKind m_iconKind = IconKind::normal;
     StatusIconPainter::Badge m_badge = StatusIconPainter::Badge::none;
+    // What the icon shown was drawn from: it is drawn again only when one of these changes.
+    struct DrawnAs
+    {
+        IconKind kind;
+        int phase;
+        StatusIconPainter::Badge badge;
+        QRgb ink;
+        bool operator==(const DrawnAs &) const = default;
+    };
+    std::optional<DrawnAs> m_drawnAs;
     std::optional<QRect> m_iconAnchor;
     // Set while Pelorn pops the menu itself, at a position it already knows.
     bool m_poppingMenu = false;

@@ -137,6 +137,7 @@ private slots:
     void repeatedRingingKeepsOneTimer();
     void drawnImagesDiffer();
     void iconSizes();
+    void iconIsDrawnAgainOnlyWhenItsLookChanges();
     void toolTipNamesTheConnection();
 
     // The menu.
@@ -335,6 +336,48 @@ void TestTrayShell::iconSizes()
         sizes.append(size.width());
     std::sort(sizes.begin(), sizes.end());
     QCOMPARE(sizes, StatusIconPainter::iconSizes);
+}
+
+void TestTrayShell::iconIsDrawnAgainOnlyWhenItsLookChanges()
+{
+    Shell shell;
+    shell.store().addNotification(notification("first"));
+    shell.settle();
+    QVERIFY(sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(Badge::red)));
+    const int updates = shell.statusItem->iconUpdates;
+
+    // A burst, removals, a battery report: the red dot stays, and so does the icon.
+    for (int i = 0; i < 50; ++i)
+        shell.store().addNotification(notification(QString("n%1").arg(i)));
+    shell.store().removeNotification("n3");
+    shell.store().updateBattery(40, false);
+    shell.settle();
+    QCOMPARE(shell.statusItem->iconUpdates, updates);
+
+    // The dot goes: one new icon.
+    shell.store().markAllRead();
+    shell.settle();
+    QCOMPARE(shell.statusItem->iconUpdates, updates + 1);
+    QVERIFY(!sameColour(shell.badgePixel(22), StatusIconPainter::badgeColor(Badge::red)));
+
+    // A palette change redraws only when the ink changes.
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(before);
+    shell.settle();
+    QCOMPARE(shell.statusItem->iconUpdates, updates + 1);
+    QPalette other = before;
+    other.setColor(QPalette::WindowText, QColor(250, 250, 250));
+    QGuiApplication::setPalette(other);
+    shell.settle();
+    QCOMPARE(shell.statusItem->iconUpdates, updates + 2);
+    QGuiApplication::setPalette(before);
+    shell.settle();
+    QCOMPARE(shell.statusItem->iconUpdates, updates + 3);
+
+    // Asked for a size it was not drawn at, the icon scales the nearest larger image.
+    const QIcon &icon = shell.statusItem->icon;
+    QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+    QCOMPARE(icon.pixmap(QSize(64, 64)).size(), QSize(64, 64));
 }
 
 void TestTrayShell::toolTipNamesTheConnection()
