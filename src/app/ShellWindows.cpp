@@ -1,10 +1,10 @@
 #include "ShellWindows.h"
 
+#include "SizedIcon.h"
 #include "platform/X11Windows.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,9 +13,6 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSurfaceFormat>
-
-#include <algorithm>
-#include <array>
 
 namespace ShellWindows {
 
@@ -234,50 +231,16 @@ void chooseSceneGraph()
     }
 }
 
-namespace {
-
-// The artwork built in, read from its file each time a size is asked for. The icon is drawn
-// only as a window shows (the window manager keeps its own copy); a QIcon of the files would
-// hold all eight images decoded, a third of a MiB, for as long as Pelorn runs.
-class ArtworkIconEngine final : public QIconEngine
-{
-public:
-    static constexpr std::array<int, 8> sizes{16, 22, 24, 32, 48, 64, 128, 256};
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        // The smallest at least as large, else the largest, scaled to the size asked for.
-        const auto large = std::find_if(sizes.cbegin(), sizes.cend(), [&](int shipped) {
-            return shipped >= size.width() && shipped >= size.height();
-        });
-        const int shipped = large != sizes.cend() ? *large : sizes.back();
-        const QImage image(QStringLiteral(":/pelorn/app-icon/%1.png").arg(shipped));
-        if (image.isNull() || image.size() == size)
-            return QPixmap::fromImage(image);
-        return QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> all;
-        for (const int shipped : sizes)
-            all.append(QSize(shipped, shipped));
-        return all;
-    }
-    QString key() const override { return QStringLiteral("ArtworkIconEngine"); }
-    QIconEngine *clone() const override { return new ArtworkIconEngine; }
-};
-
-} // namespace
-
 QIcon appIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("pelorn"), QIcon(new ArtworkIconEngine));
+    // The artwork built in is read from its file each time a size is drawn, which happens
+    // only as a window shows (the window manager keeps its own copy): decoded, the eight
+    // sizes would take a third of a MiB for as long as Pelorn runs.
+    const auto artwork = [](int size) {
+        return QImage(QStringLiteral(":/pelorn/app-icon/%1.png").arg(size));
+    };
+    return QIcon::fromTheme(QStringLiteral("pelorn"),
+                            sizedIcon({16, 22, 24, 32, 48, 64, 128, 256}, artwork));
 }
 
 void setShownAsTask(QWindow *window, bool task)

@@ -1,6 +1,8 @@
 #include "StatusIconPainter.h"
 
-#include <QIconEngine>
+#include "SizedIcon.h"
+
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -228,74 +230,20 @@ void drawBadge(QImage &image, Badge badge)
     painter.drawEllipse(badgeRect(image.width()));
 }
 
-namespace {
-
-// An icon of ready-drawn images, one per size, handed out as they are. A plain QIcon would
-// also file each pixmap it hands out in Qt's global pixmap cache, under keys that change with
-// every redraw, so that the images of icons long replaced stayed in memory for minutes.
-class DrawnIconEngine final : public QIconEngine
-{
-public:
-    explicit DrawnIconEngine(QList<QImage> images)
-        : m_images(std::move(images))
-    {}
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        if (m_images.isEmpty())
-            return QPixmap();
-        // The smallest that is at least as large (the images go from small to large), else
-        // the largest, scaled to the size asked for.
-        const auto large = std::find_if(m_images.cbegin(), m_images.cend(), [&](const QImage &i) {
-            return i.width() >= size.width() && i.height() >= size.height();
-        });
-        const QImage &best = large != m_images.cend() ? *large : m_images.constLast();
-        if (best.size() == size)
-            return QPixmap::fromImage(best);
-        return QPixmap::fromImage(
-            best.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        for (const QImage &image : m_images) {
-            if (image.size() == size)
-                return size;
-        }
-        return m_images.isEmpty() ? QSize() : size;
-    }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (const QImage &image : m_images)
-            sizes.append(image.size());
-        return sizes;
-    }
-    bool isNull() override { return m_images.isEmpty(); }
-    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
-    QIconEngine *clone() const override { return new DrawnIconEngine(m_images); }
-
-private:
-    QList<QImage> m_images;
-};
-
-} // namespace
-
 QIcon makeIcon(const std::function<QImage(int size)> &draw, Badge badge)
 {
-    QList<QImage> images;
+    // Drawn once here; the icon hands the images out as they are.
+    QList<int> sizes;
+    QHash<int, QImage> images;
     for (const int size : iconSizes) {
         QImage image = draw(size);
         if (image.isNull())
             continue;
         drawBadge(image, badge);
-        images.append(std::move(image));
+        sizes.append(size);
+        images.insert(size, std::move(image));
     }
-    return QIcon(new DrawnIconEngine(std::move(images)));
+    return sizedIcon(sizes, [images](int size) { return images.value(size); });
 }
 
 } // namespace StatusIconPainter
