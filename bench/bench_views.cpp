@@ -10,6 +10,11 @@
 // platform's frame pacing is switched off (QT_QPA_UPDATE_IDLE_TIME=0), so the figures are the
 // work a frame costs, not the wait for the next vertical blank.
 //
+// With --process-start [N] it measures instead what a process of its own would take to show
+// the panel: it starts itself N times (10) and times each from the start to the panel's first
+// frame, filling of the store included (as views kept in a process of their own, started when
+// a window opens, would have to).
+//
 // Accepts and ignores the benchmark library's options, so bench/run.sh can run it.
 
 #include "BenchPreferences.h"
@@ -24,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
@@ -167,10 +173,46 @@ void report(const char *what, const std::vector<double> &values)
                 percentile(values, 0.5), percentile(values, 0.99), percentile(values, 1));
 }
 
+// Starts this program `runs` times to show its panel once and end; prints the times from each
+// start to the panel's first frame.
+int measureProcessStarts(int runs)
+{
+    std::vector<double> total;
+    std::vector<double> inside;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-frame")});
+        if (!child.waitForReadyRead(30'000))
+            qFatal("The started program showed no panel");
+        total.push_back(milliseconds(clock.nsecsElapsed()));
+        inside.push_back(child.readLine().trimmed().toDouble());
+        child.waitForFinished(30'000);
+    }
+    std::printf("platform %s, scene graph backend %s\n",
+                qPrintable(QGuiApplication::platformName()),
+                qPrintable(qEnvironmentVariable("QT_QUICK_BACKEND", QStringLiteral("default"))));
+    report("process start to panel's first frame", total);
+    report("  of it from main() on", inside);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 1; i < argc; ++i)
+            list.append(QString::fromLocal8Bit(argv[i]));
+        return list;
+    }();
+    const bool firstFrameOnly = arguments.contains(QStringLiteral("--first-frame"));
+    const qsizetype processStart = arguments.indexOf(QStringLiteral("--process-start"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -179,6 +221,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
+    if (processStart >= 0) {
+        bool given = false;
+        const int runs = arguments.value(processStart + 1).toInt(&given);
+        return measureProcessStarts(given && runs > 0 ? runs : 10);
+    }
 
     BenchPreferences preferences;
     NotificationStore store(preferences);
@@ -207,6 +254,11 @@ int main(int argc, char **argv)
     std::unique_ptr<FrameWatch> watch;
     double coldCpu = 0;
     const double cold = milliseconds(firstFrame(host, window, watch, coldCpu));
+    if (firstFrameOnly) {
+        std::printf("%.2f\n", milliseconds(sinceMain.nsecsElapsed()));
+        std::fflush(stdout);
+        return 0;
+    }
     std::vector<double> warm;
     std::vector<double> warmCpu;
     for (int i = 0; i < 20; ++i) {
