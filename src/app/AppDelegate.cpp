@@ -14,7 +14,6 @@
 #include "platform/Preferences.h"
 #include "platform/StatusItem.h"
 #include "store/NotificationStore.h"
-#include "views/ViewHost.h"
 #include "store/PeerApprovals.h"
 
 #include <QCoreApplication>
@@ -51,6 +50,25 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     m_viewActions = std::make_unique<ShellViewActions>(*this);
     m_peerApprovals->setNeighbourTable(m_services.neighbours.get());
 
+    AppWindows::Parts windows;
+    windows.store = [this] { return m_store.get(); };
+    windows.contentViewModel = [this] { return m_contentViewModel.get(); };
+    windows.peerApprovals = [this] { return m_peerApprovals.get(); };
+    windows.tray = [this] {
+        AppWindows::Tray tray;
+        if (m_tray) {
+            tray.exists = true;
+            tray.shown = m_tray->isShown();
+            tray.iconAnchor = m_tray->iconAnchor();
+        }
+        return tray;
+    };
+    windows.actions = m_viewActions.get();
+    windows.windowMover = m_services.windowMover.get();
+    windows.headless = m_services.headless;
+    windows.showsEverything = [this] { windowShowsEverything(); };
+    m_windows = std::make_unique<AppWindows>(std::move(windows));
+
     if (m_services.notifier) {
         // The popups' buttons run the panel's own handlers: one way to the phone.
         NotificationPopups::Handlers handlers;
@@ -78,12 +96,7 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
 AppDelegate::~AppDelegate()
 {
     // The windows hold views that call back into the delegate.
-    for (QQuickWindow *window : {m_menuPanel.data(), m_floatingWindow.data()}) {
-        if (window) {
-            disconnect(window, nullptr, this, nullptr);
-            delete window;
-        }
-    }
+    m_windows->deleteWindows();
     m_tray.reset();
 }
 
@@ -206,7 +219,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_services.startUpdateChecks();
 
     // A desktop without a tray: the window is the way in.
-    if (windowIsTheWayIn()) {
+    if (m_windows->windowIsTheWayIn()) {
         reportNoTray();
         showPanel();
     }
@@ -475,12 +488,6 @@ void AppDelegate::postSystemNotification(const PhoneNotification &notification)
     });
 }
 
-bool AppDelegate::isPelornWindowVisible() const
-{
-    return (m_menuPanel && m_menuPanel->isVisible())
-           || (m_floatingWindow && m_floatingWindow->isVisible());
-}
-
 void AppDelegate::didReceiveNotification(const PhoneNotification &notification)
 {
     postSystemNotification(notification);
@@ -507,4 +514,36 @@ void AppDelegate::showWelcomeIfFirstLaunch()
     m_preferences.setBoolean(hasLaunchedBeforeKey, true);
     if (m_services.alerts)
         m_services.alerts->show(welcomeAlert());
+}
+
+ViewActions *AppDelegate::viewActions() const
+{
+    return m_viewActions.get();
+}
+
+void AppDelegate::openExternalUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")
+            && scheme != QLatin1String("mailto"))) {
+        Log::write(QStringLiteral("Not opening ") + text
+                   + QStringLiteral(": only web and mail addresses open"));
+        return;
+    }
+    if (m_services.openUrl)
+        m_services.openUrl(url);
+}
+
+void AppDelegate::showInFileManager(const QString &filePath)
+{
+    if (m_services.fileManager)
+        m_services.fileManager->showItem(filePath);
+}
+
+void AppDelegate::openFolder(const QString &folderPath)
+{
+    if (m_services.fileManager)
+        m_services.fileManager->openFolder(folderPath);
 }

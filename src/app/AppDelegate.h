@@ -1,19 +1,14 @@
 #pragma once
 
 #include "AppServices.h"
+#include "AppWindows.h"
 #include "ReferralSharing.h"
-
-#include "views/WindowSettings.h"
 
 #include "link/WebSocketServerDelegate.h"
 #include "store/NotificationAction.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
-#include <QQuickWindow>
-#include <QRect>
 #include <QTimer>
 
 #include <chrono>
@@ -54,7 +49,8 @@ public:
     static constexpr std::chrono::milliseconds defaultTerminationWait{500};
     static constexpr std::chrono::milliseconds defaultRingAnimationInterval{250};
     // How long the views stay loaded after the last window closed.
-    static constexpr std::chrono::milliseconds defaultViewReleaseDelay{15'000};
+    static constexpr std::chrono::milliseconds defaultViewReleaseDelay =
+        AppWindows::defaultViewReleaseDelay;
     static inline const QString supportAddress = QStringLiteral("support@pelorn.app");
 
     // `preferences` must outlive the delegate.
@@ -106,23 +102,26 @@ public:
     void showReferral();
     // Opens the panel by the tray icon; a non-empty `openGroupKey` starts that group open,
     // a non-empty `replyNotificationId` starts that row with its reply field focused.
-    void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
+    void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {})
+    {
+        m_windows->showPanel(openGroupKey, replyNotificationId);
+    }
     // What a second start of Pelorn (or its control interface) asks for: the panel by the
     // tray icon, or without a tray the same panel as an ordinary window of the desktop; a
     // floating window that is open comes forward instead.
-    void showPelorn();
+    void showPelorn() { m_windows->showPelorn(); }
     // Whether a tray host shows Pelorn's icon now.
     bool hasTray() const;
-    void closePanel();
+    void closePanel() { m_windows->closePanel(); }
     // A click on the tray icon: brings the floating window forward, or opens or closes the
     // panel.
-    void togglePanel();
-    void detachToFloatingWindow();
-    void dockBack();
+    void togglePanel() { m_windows->togglePanel(); }
+    void detachToFloatingWindow() { m_windows->detachToFloatingWindow(); }
+    void dockBack() { m_windows->dockBack(); }
     // The floating window's look.
-    WindowSettings &windowSettings() { return m_windowSettings; }
-    QQuickWindow *menuPanel() const { return m_menuPanel; }
-    QQuickWindow *floatingWindow() const { return m_floatingWindow; }
+    WindowSettings &windowSettings() { return m_windows->windowSettings(); }
+    QQuickWindow *menuPanel() const { return m_windows->menuPanel(); }
+    QQuickWindow *floatingWindow() const { return m_windows->floatingWindow(); }
 
     // The tray menu's entries.
     void contactSupport();
@@ -169,36 +168,28 @@ public:
     void setRingAnimationInterval(std::chrono::milliseconds interval);
     // How long after the panel closed for losing the focus a click on the tray icon still
     // counts as the click that closed it.
-    void setRefocusGrace(std::chrono::milliseconds grace) { m_refocusGrace = grace; }
+    void setRefocusGrace(std::chrono::milliseconds grace) { m_windows->setRefocusGrace(grace); }
     // How long a burst of desktop notifications is gathered before it is summed up.
     void setPopupBurstWindow(std::chrono::milliseconds window);
     // Negative: the views stay loaded once a window needed them.
-    void setViewReleaseDelay(std::chrono::milliseconds delay);
+    void setViewReleaseDelay(std::chrono::milliseconds delay)
+    {
+        m_windows->setViewReleaseDelay(delay);
+    }
     // What puts the views into the windows; made on first use.
-    ViewHost *viewHost();
+    ViewHost *viewHost() { return m_windows->viewHost(); }
     int ringAnimationPhase() const;
     bool isRingAnimationRunning() const;
     // Noted once the user was told how to get a tray icon on a desktop without one.
     static inline const QString noTrayHintShownKey = QStringLiteral("com.pelorn.noTrayHintShown");
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupStatusItem();
     void onTrayShownChanged(bool shown);
     // Says in the log, and once ever in a desktop notification, how to get a tray icon.
     void reportNoTray();
-    // Whether the desktop shows no tray, so that Pelorn's windows are ordinary windows.
-    bool windowIsTheWayIn() const;
-    // Where the panel opens: by the tray icon where it was last seen, else where a click on
-    // the tray would most likely be.
-    QRect panelAnchor() const;
-    // Escape closes `window`.
-    void watchForEscape(QWindow *window);
     void showSupportAlert();
-    QQuickWindow *createMenuPanel(const QVariantMap &initialProperties);
-    bool isPelornWindowVisible() const;
+    bool isPelornWindowVisible() const { return m_windows->isAnyVisible(); }
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
     bool sendDismissals(const QStringList &ids);
@@ -206,8 +197,6 @@ private:
     // A Pelorn window shows the list and the call now: the popups of what it shows go, and
     // what arrives meanwhile counts as read.
     void windowShowsEverything();
-    // Logs and reports true when Pelorn runs without a display.
-    bool refuseWindowWhenHeadless() const;
     void followTheStore();
     void scheduleCallPopupUpdate();
 
@@ -215,13 +204,7 @@ private:
     AppServices m_services;
     ReferralSharing m_referral;
 
-    // The windows.
-    QPointer<QQuickWindow> m_menuPanel;
-    QPointer<QQuickWindow> m_floatingWindow;
-    WindowSettings m_windowSettings;
     std::chrono::milliseconds m_ringAnimationInterval = defaultRingAnimationInterval;
-    QElapsedTimer m_panelLostFocus;
-    std::chrono::milliseconds m_refocusGrace{400};
 
     std::unique_ptr<PeerApprovals> m_peerApprovals;
     std::unique_ptr<NotificationStore> m_store;
@@ -236,9 +219,8 @@ private:
     std::vector<QMetaObject::Connection> m_cancellables;
 
     std::unique_ptr<ShellViewActions> m_viewActions;
-    // Made when a window first needs views: the idle tray icon does without them.
-    std::unique_ptr<ViewHost> m_viewHost;
-    std::chrono::milliseconds m_viewReleaseDelay = defaultViewReleaseDelay;
+    // The panel, the floating window, the About window and their views.
+    std::unique_ptr<AppWindows> m_windows;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
     // The call's desktop notification.

@@ -2,12 +2,10 @@
 
 #include "AppDelegate.h"
 
-#include "ShellWindows.h"
 #include "TrayIcon.h"
 
 #include "platform/Log.h"
 #include "store/NotificationStore.h"
-#include "views/ViewHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,21 +137,7 @@ void AppDelegate::showSupportAlert()
 
 void AppDelegate::showAbout()
 {
-    if (!m_store)
-        return;
-    // A new window each time; it goes when it is closed.
-    QQuickWindow *window = ShellWindows::createAboutWindow();
-    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
-        if (!visible)
-            window->deleteLater();
-    });
-    watchForEscape(window);
-    viewHost()->createContent(ViewHost::Content::about, window,
-                              {{QStringLiteral("version"), QStringLiteral(PELORN_VERSION)},
-                               {QStringLiteral("build"), QStringLiteral(PELORN_BUILD_NUMBER)}});
-    window->show();
-    window->raise();
-    window->requestActivate();
+    m_windows->showAbout(QStringLiteral(PELORN_VERSION), QStringLiteral(PELORN_BUILD_NUMBER));
 }
 
 void AppDelegate::quitApp()

@@ -1,15 +1,13 @@
-// The panel under the tray icon and the floating window.
+#include "AppWindows.h"
 
-#include "AppDelegate.h"
-
-#include "ShellViewActions.h"
 #include "ShellWindows.h"
 #include "TrayIcon.h"
 #include "WindowPlacement.h"
 
 #include "platform/Log.h"
-#include "platform/X11Windows.h"
 #include "platform/MainThread.h"
+#include "platform/SwayWindowMover.h"
+#include "platform/X11Windows.h"
 #include "store/NotificationStore.h"
 #include "store/PeerApprovals.h"
 #include "views/ViewHost.h"
@@ -47,46 +45,67 @@ void bringForward(QWindow *window)
 
 } // namespace
 
-ViewActions *AppDelegate::viewActions() const
+AppWindows::AppWindows(Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
 {
-    return m_viewActions.get();
 }
 
-ViewHost *AppDelegate::viewHost()
+AppWindows::~AppWindows()
+{
+    deleteWindows();
+}
+
+void AppWindows::deleteWindows()
+{
+    for (QQuickWindow *window : {m_menuPanel.data(), m_floatingWindow.data()}) {
+        if (window) {
+            disconnect(window, nullptr, this, nullptr);
+            delete window;
+        }
+    }
+}
+
+ViewHost *AppWindows::viewHost()
 {
     if (!m_viewHost) {
-        m_viewHost = std::make_unique<ViewHost>(m_store.get(), m_contentViewModel.get(),
-                                                m_viewActions.get(), &m_windowSettings);
+        m_viewHost = std::make_unique<ViewHost>(m_parts.store(), m_parts.contentViewModel(),
+                                                m_parts.actions, &m_windowSettings);
         // Most of the time no window is open: the views then give their memory back.
         m_viewHost->setReleaseWhenUnused(m_viewReleaseDelay);
     }
     // The approvals come with the links, which may start after the first window.
-    m_viewHost->setPeerApprovals(m_peerApprovals.get());
+    m_viewHost->setPeerApprovals(m_parts.peerApprovals());
     return m_viewHost.get();
 }
 
-void AppDelegate::setViewReleaseDelay(std::chrono::milliseconds delay)
+void AppWindows::setViewReleaseDelay(std::chrono::milliseconds delay)
 {
     m_viewReleaseDelay = delay;
     if (m_viewHost)
         m_viewHost->setReleaseWhenUnused(delay);
 }
 
-QQuickWindow *AppDelegate::createMenuPanel(const QVariantMap &initialProperties)
+void AppWindows::markAllRead()
 {
-    Q_ASSERT_X(m_store, "createMenuPanel",
-               "Store and viewModel must be initialized before creating menu panel");
+    if (NotificationStore *store = m_parts.store())
+        store->markAllRead();
+}
+
+QQuickWindow *AppWindows::createMenuPanel(const QVariantMap &initialProperties)
+{
     QQuickWindow *panel = ShellWindows::createMenuPanel();
     viewHost()->createContent(ViewHost::Content::panel, panel, initialProperties);
     return panel;
 }
 
-void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNotificationId)
+void AppWindows::showPanel(const QString &openGroupKey, const QString &replyNotificationId)
 {
-    if (!m_store || refuseWindowWhenHeadless())
+    if (!m_parts.store() || refuseWindowWhenHeadless())
         return;
-    m_store->markAllRead();
-    windowShowsEverything();
+    markAllRead();
+    if (m_parts.showsEverything)
+        m_parts.showsEverything();
     // A panel that is open already gives way to the new one.
     closePanel();
 
@@ -142,14 +161,14 @@ void AppDelegate::showPanel(const QString &openGroupKey, const QString &replyNot
     bringForward(panel);
     // sway centres floating windows whatever they ask for; its IPC moves the panel to the
     // icon.
-    if (m_services.windowMover && screen && !compositorPlacesWindows()) {
-        m_services.windowMover->moveX11Window(quint32(panel->winId()), panel->position());
+    if (m_parts.windowMover && screen && !compositorPlacesWindows()) {
+        m_parts.windowMover->moveX11Window(quint32(panel->winId()), panel->position());
         // The bars may have changed by the next opening.
-        m_services.windowMover->requestUsableArea();
+        m_parts.windowMover->requestUsableArea();
     }
 }
 
-void AppDelegate::closePanel()
+void AppWindows::closePanel()
 {
     if (!m_menuPanel)
         return;
@@ -164,7 +183,7 @@ void AppDelegate::closePanel()
     panel->deleteLater();
 }
 
-void AppDelegate::togglePanel()
+void AppWindows::togglePanel()
 {
     if (m_floatingWindow && m_floatingWindow->isVisible()) {
         bringForward(m_floatingWindow);
@@ -184,28 +203,28 @@ void AppDelegate::togglePanel()
     showPanel();
 }
 
-bool AppDelegate::refuseWindowWhenHeadless() const
+bool AppWindows::refuseWindowWhenHeadless() const
 {
-    if (m_services.headless) {
+    if (m_parts.headless) {
         Log::write(QStringLiteral("Pelorn runs headless: no panel to open"));
         return true;
     }
     return false;
 }
 
-void AppDelegate::detachToFloatingWindow()
+void AppWindows::detachToFloatingWindow()
 {
     if (refuseWindowWhenHeadless())
         return;
     closePanel();
-    if (m_store)
-        m_store->markAllRead();
-    windowShowsEverything();
+    markAllRead();
+    if (m_parts.showsEverything)
+        m_parts.showsEverything();
     if (m_floatingWindow) {
         bringForward(m_floatingWindow);
         return;
     }
-    if (!m_store)
+    if (!m_parts.store())
         return;
 
     QQuickWindow *window = ShellWindows::createFloatingWindow();
@@ -231,7 +250,7 @@ void AppDelegate::detachToFloatingWindow()
     connect(&m_windowSettings, &WindowSettings::opacityChanged, window, apply);
     apply();
 
-    const std::optional<QRect> anchor = m_tray ? m_tray->iconAnchor() : std::nullopt;
+    const std::optional<QRect> anchor = m_parts.tray().iconAnchor;
     QScreen *screen = screenFor(anchor);
     if (screen && !ordinary && !compositorPlacesWindows()) {
         window->setScreen(screen);
@@ -258,12 +277,19 @@ void AppDelegate::detachToFloatingWindow()
         X11Windows::keepAbove(window);
 }
 
-bool AppDelegate::windowIsTheWayIn() const
+bool AppWindows::windowIsTheWayIn() const
 {
-    return m_tray && !m_tray->isShown();
+    const Tray tray = m_parts.tray();
+    return tray.exists && !tray.shown;
 }
 
-void AppDelegate::showPelorn()
+bool AppWindows::isAnyVisible() const
+{
+    return (m_menuPanel && m_menuPanel->isVisible())
+           || (m_floatingWindow && m_floatingWindow->isVisible());
+}
+
+void AppWindows::showPelorn()
 {
     if (m_floatingWindow && m_floatingWindow->isVisible()) {
         bringForward(m_floatingWindow);
@@ -276,19 +302,17 @@ void AppDelegate::showPelorn()
     showPanel();
 }
 
-QRect AppDelegate::panelAnchor() const
+QRect AppWindows::panelAnchor() const
 {
-    if (m_tray) {
-        if (const std::optional<QRect> icon = m_tray->iconAnchor())
-            return *icon;
-    }
+    if (const std::optional<QRect> icon = m_parts.tray().iconAnchor)
+        return *icon;
     // Opened before any click on the tray icon (from a desktop notification, or a second
     // start): beside the pointer when it is where a tray could be, else the tray's corner.
     return WindowPlacement::trayAnchor(std::nullopt, TrayIcon::pointerPosition(),
                                        TrayIcon::screenAreas());
 }
 
-bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+bool AppWindows::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress)
         return QObject::eventFilter(watched, event);
@@ -323,13 +347,13 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void AppDelegate::watchForEscape(QWindow *window)
+void AppWindows::watchForEscape(QWindow *window)
 {
     window->setProperty(closesOnEscape, true);
     window->installEventFilter(this);
 }
 
-void AppDelegate::dockBack()
+void AppWindows::dockBack()
 {
     if (m_floatingWindow) {
         QQuickWindow *window = m_floatingWindow;
@@ -339,29 +363,21 @@ void AppDelegate::dockBack()
     onMainThread(this, [this] { showPanel(); });
 }
 
-void AppDelegate::openExternalUrl(const QString &text)
+void AppWindows::showAbout(const QString &version, const QString &build)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")
-            && scheme != QLatin1String("mailto"))) {
-        Log::write(QStringLiteral("Not opening ") + text
-                   + QStringLiteral(": only web and mail addresses open"));
+    if (!m_parts.store())
         return;
-    }
-    if (m_services.openUrl)
-        m_services.openUrl(url);
-}
-
-void AppDelegate::showInFileManager(const QString &filePath)
-{
-    if (m_services.fileManager)
-        m_services.fileManager->showItem(filePath);
-}
-
-void AppDelegate::openFolder(const QString &folderPath)
-{
-    if (m_services.fileManager)
-        m_services.fileManager->openFolder(folderPath);
+    // A new window each time; it goes when it is closed.
+    QQuickWindow *window = ShellWindows::createAboutWindow();
+    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (!visible)
+            window->deleteLater();
+    });
+    watchForEscape(window);
+    viewHost()->createContent(ViewHost::Content::about, window,
+                              {{QStringLiteral("version"), version},
+                               {QStringLiteral("build"), build}});
+    window->show();
+    window->raise();
+    window->requestActivate();
 }
