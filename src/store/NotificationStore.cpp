@@ -80,6 +80,87 @@ bool NotificationStore::isRingingTimerActive() const
     return m_ringingTimeoutTimer && m_ringingTimeoutTimer->isActive();
 }
 
+StoreState NotificationStore::state() const
+{
+    StoreState state;
+    state.notifications = m_notifications;
+    state.serverListening = m_isServerListening;
+    state.serverEncrypted = m_isServerEncrypted;
+    state.webSocketConnected = m_wsConnected;
+    state.bluetoothConnected = m_bleConnected;
+    state.batteryLevel = m_batteryLevel;
+    state.charging = m_isCharging;
+    state.blockedApps = m_blockedApps;
+    state.unreadCount = m_unreadCount;
+    state.findingPhone = m_isFindingPhone;
+    state.callState = m_incomingCallState;
+    state.callNumber = m_incomingCallNumber;
+    state.callContact = m_incomingCallContact;
+    state.pinnedIds = m_pinnedIds;
+    state.seenApps = m_seenApps;
+    state.screenshots = m_recentScreenshots;
+    return state;
+}
+
+void NotificationStore::adopt(const StoreState &state)
+{
+    // Assigns `value` to `field` and emits `signal` when they differ; returns whether they did.
+    const auto take = [this](auto &field, const auto &value, void (NotificationStore::*signal)()) {
+        if (field == value)
+            return false;
+        field = value;
+        emit(this->*signal)();
+        return true;
+    };
+    bool listsChange = false;
+    {
+        // The derived lists are reported once below, whatever of their inputs changed.
+        const QScopedValueRollback follows(m_listsChangeFollows, true);
+        // Compared as the same texts, not as canonically equivalent ones: the other store's
+        // texts are already in canonical form, and a view shows the text itself.
+        const bool sameList = m_notifications.size() == state.notifications.size()
+            && std::equal(m_notifications.cbegin(), m_notifications.cend(),
+                          state.notifications.cbegin(),
+                          [](const PhoneNotification &a, const PhoneNotification &b) {
+                              return a.id == b.id && a.appName == b.appName
+                                     && a.appPackage == b.appPackage && a.title == b.title
+                                     && a.text == b.text && a.timestamp == b.timestamp
+                                     && a.actions == b.actions && a.url == b.url;
+                          });
+        if (!sameList) {
+            m_notifications = state.notifications;
+            rebuildIdIndex();
+            emit notificationsChanged();
+            listsChange = true;
+        }
+        listsChange |= take(m_blockedApps, state.blockedApps,
+                            &NotificationStore::blockedAppsChanged);
+        listsChange |= take(m_pinnedIds, state.pinnedIds, &NotificationStore::pinnedIdsChanged);
+        listsChange |= take(m_seenApps, state.seenApps, &NotificationStore::seenAppsChanged);
+    }
+    take(m_isServerListening, state.serverListening, &NotificationStore::isServerListeningChanged);
+    take(m_isServerEncrypted, state.serverEncrypted, &NotificationStore::isServerEncryptedChanged);
+    m_wsConnected = state.webSocketConnected;
+    m_bleConnected = state.bluetoothConnected;
+    const bool connected = m_wsConnected || m_bleConnected;
+    const PhoneTransport transport = m_wsConnected ? PhoneTransport::websocket
+        : m_bleConnected                           ? PhoneTransport::bluetooth
+                                                   : PhoneTransport::none;
+    take(m_isPhoneConnected, connected, &NotificationStore::isPhoneConnectedChanged);
+    take(m_activeTransport, transport, &NotificationStore::activeTransportChanged);
+    take(m_batteryLevel, state.batteryLevel, &NotificationStore::batteryLevelChanged);
+    take(m_isCharging, state.charging, &NotificationStore::isChargingChanged);
+    take(m_unreadCount, state.unreadCount, &NotificationStore::unreadCountChanged);
+    take(m_isFindingPhone, state.findingPhone, &NotificationStore::isFindingPhoneChanged);
+    take(m_incomingCallState, state.callState, &NotificationStore::incomingCallStateChanged);
+    take(m_incomingCallNumber, state.callNumber, &NotificationStore::incomingCallNumberChanged);
+    take(m_incomingCallContact, state.callContact,
+         &NotificationStore::incomingCallContactChanged);
+    take(m_recentScreenshots, state.screenshots, &NotificationStore::recentScreenshotsChanged);
+    if (listsChange)
+        emit listsChanged();
+}
+
 QList<PhoneNotification> NotificationStore::filteredNotifications() const
 {
     const ListFilter filter(m_blockedApps, m_searchText);

@@ -4,6 +4,7 @@
 #include "PhoneNotification.h"
 #include "PhoneTransport.h"
 #include "ReceivedScreenshot.h"
+#include "StoreState.h"
 
 #include "platform/MainThread.h"
 
@@ -107,6 +108,14 @@ public:
     bool wsConnected() const { return m_wsConnected; }
     bool bleConnected() const { return m_bleConnected; }
     bool isRingingTimerActive() const;
+
+    // What it publishes, the search text aside (StoreState).
+    StoreState state() const;
+    // Takes over the state of another store, kept in another process: each property that
+    // differs is assigned and signalled, the derived lists once; the others stay quiet. Saves
+    // nothing (the pins and hidden apps are the other store's to keep) and leaves the search
+    // text as it is.
+    void adopt(const StoreState &state);
 
     // Derived lists, rebuilt on every read.
     QList<PhoneNotification> filteredNotifications() const;
