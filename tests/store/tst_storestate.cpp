@@ -30,7 +30,8 @@ StoreState fullState()
     StoreState state;
     PhoneNotification chat = makeNotification("0|org.chat|1|null|10", "org.chat", 1'700'000'123.5,
                                               "Chat");
-    chat.text = QString::fromUtf8("Lunch? \xF0\x9F\x8D\x9C \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
+    chat.text = QString::fromUtf8("Lunch? \xF0\x9F\x8D\x9C "
+                                  "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
     chat.actions = {NotificationAction{"reply", "Reply", true, QStringLiteral("key_text")},
                     NotificationAction{"read", "Mark as read", false, std::nullopt},
                     NotificationAction{"empty", QString(), false, QString()}};
@@ -53,7 +54,8 @@ StoreState fullState()
     state.callContact = QStringLiteral("Ann");
     state.pinnedIds = {"3"};
     state.seenApps = {{"org.chat", "Chat"}, {"org.mail", "Mail"}, {"org.games", QString()}};
-    state.screenshots = {ReceivedScreenshot{QUuid("{6f1c2a4e-0d3b-4c5a-9e8f-112233445566}"), "a.png", "/tmp/a.png", 12.25},
+    const QUuid shot("{6f1c2a4e-0d3b-4c5a-9e8f-112233445566}");
+    state.screenshots = {ReceivedScreenshot{shot, "a.png", "/tmp/a.png", 12.25},
                          ReceivedScreenshot{QUuid(), QString(), QString(), 0}};
     return state;
 }
