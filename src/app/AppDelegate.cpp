@@ -7,6 +7,8 @@
 #include "ScreenshotSaver.h"
 #include "ShellViewActions.h"
 #include "TrayIcon.h"
+#include "ViewsMain.h"
+#include "ViewsProcess.h"
 
 #include "link/OutgoingMessage.h"
 #include "platform/Log.h"
@@ -53,16 +55,8 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     AppWindows::Parts windows;
     windows.store = [this] { return m_store.get(); };
     windows.contentViewModel = [this] { return m_contentViewModel.get(); };
-    windows.peerApprovals = [this] { return m_peerApprovals.get(); };
-    windows.tray = [this] {
-        AppWindows::Tray tray;
-        if (m_tray) {
-            tray.exists = true;
-            tray.shown = m_tray->isShown();
-            tray.iconAnchor = m_tray->iconAnchor();
-        }
-        return tray;
-    };
+    windows.peerApprovals = [this]() -> QObject * { return m_peerApprovals.get(); };
+    windows.tray = [this] { return trayState(); };
     windows.actions = m_viewActions.get();
     windows.windowMover = m_services.windowMover.get();
     windows.headless = m_services.headless;
@@ -93,8 +87,32 @@ AppDelegate::AppDelegate(Preferences &preferences, AppServices services, QObject
     }
 }
 
+AppWindows::Tray AppDelegate::trayState() const
+{
+    AppWindows::Tray tray;
+    if (m_tray) {
+        tray.exists = true;
+        tray.shown = m_tray->isShown();
+        tray.iconAnchor = m_tray->iconAnchor();
+    }
+    return tray;
+}
+
+WindowsControl &AppDelegate::windows()
+{
+    if (m_viewsProcess)
+        return *m_viewsProcess;
+    return *m_windows;
+}
+
+bool AppDelegate::isPelornWindowVisible() const
+{
+    return m_viewsProcess ? m_viewsProcess->isAnyVisible() : m_windows->isAnyVisible();
+}
+
 AppDelegate::~AppDelegate()
 {
+    m_viewsProcess.reset();
     // The windows hold views that call back into the delegate.
     m_windows->deleteWindows();
     m_tray.reset();
@@ -187,6 +205,21 @@ void AppDelegate::applicationDidFinishLaunching()
     m_store = std::make_unique<NotificationStore>(m_preferences);
     if (m_popups)
         m_popups->setStore(m_store.get());
+    if (!m_services.viewsProgram.isEmpty() && !m_services.headless) {
+        ViewsProcess::Parts views;
+        views.store = m_store.get();
+        views.actions = m_viewActions.get();
+        views.windowSettings = &m_windows->windowSettings();
+        views.tray = [this] { return trayState(); };
+        views.peerApprovals = [this] { return m_peerApprovals.get(); };
+        m_viewsProcess = std::make_unique<ViewsProcess>(
+            m_services.viewsProgram, QStringList{QString::fromLatin1(viewsProcessArgument)},
+            std::move(views));
+        connect(m_viewsProcess.get(), &ViewsProcess::showsEverything, this, [this] {
+            m_store->markAllRead();
+            windowShowsEverything();
+        });
+    }
     followTheStore();
     if (m_services.makeContentViewModel)
         m_contentViewModel = m_services.makeContentViewModel();

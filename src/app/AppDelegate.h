@@ -31,6 +31,7 @@ class StatusItem;
 class TrayIcon;
 class ViewActions;
 class ViewHost;
+class ViewsProcess;
 struct OutgoingMessage;
 struct PhoneNotification;
 
@@ -104,20 +105,20 @@ public:
     // a non-empty `replyNotificationId` starts that row with its reply field focused.
     void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {})
     {
-        m_windows->showPanel(openGroupKey, replyNotificationId);
+        windows().showPanel(openGroupKey, replyNotificationId);
     }
     // What a second start of Pelorn (or its control interface) asks for: the panel by the
     // tray icon, or without a tray the same panel as an ordinary window of the desktop; a
     // floating window that is open comes forward instead.
-    void showPelorn() { m_windows->showPelorn(); }
+    void showPelorn() { windows().showPelorn(); }
     // Whether a tray host shows Pelorn's icon now.
     bool hasTray() const;
-    void closePanel() { m_windows->closePanel(); }
+    void closePanel() { windows().closePanel(); }
     // A click on the tray icon: brings the floating window forward, or opens or closes the
     // panel.
-    void togglePanel() { m_windows->togglePanel(); }
-    void detachToFloatingWindow() { m_windows->detachToFloatingWindow(); }
-    void dockBack() { m_windows->dockBack(); }
+    void togglePanel() { windows().togglePanel(); }
+    void detachToFloatingWindow() { windows().detachToFloatingWindow(); }
+    void dockBack() { windows().dockBack(); }
     // The floating window's look.
     WindowSettings &windowSettings() { return m_windows->windowSettings(); }
     QQuickWindow *menuPanel() const { return m_windows->menuPanel(); }
@@ -189,7 +190,10 @@ private:
     // Says in the log, and once ever in a desktop notification, how to get a tray icon.
     void reportNoTray();
     void showSupportAlert();
-    bool isPelornWindowVisible() const { return m_windows->isAnyVisible(); }
+    bool isPelornWindowVisible() const;
+    // The windows, in this process or in the views process.
+    WindowsControl &windows();
+    AppWindows::Tray trayState() const;
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();
     bool sendDismissals(const QStringList &ids);
@@ -221,6 +225,8 @@ private:
     std::unique_ptr<ShellViewActions> m_viewActions;
     // The panel, the floating window, the About window and their views.
     std::unique_ptr<AppWindows> m_windows;
+    // The same in a process of their own, when the services name its program.
+    std::unique_ptr<ViewsProcess> m_viewsProcess;
     // The desktop notifications of phone notifications and their buttons.
     std::unique_ptr<NotificationPopups> m_popups;
     // The call's desktop notification.

@@ -137,7 +137,7 @@ void AppDelegate::showSupportAlert()
 
 void AppDelegate::showAbout()
 {
-    m_windows->showAbout(QStringLiteral(PELORN_VERSION), QStringLiteral(PELORN_BUILD_NUMBER));
+    windows().showAbout(QStringLiteral(PELORN_VERSION), QStringLiteral(PELORN_BUILD_NUMBER));
 }
 
 void AppDelegate::quitApp()

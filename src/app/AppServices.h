@@ -41,6 +41,9 @@ struct AppServices
     // Places the panel by the tray icon where the compositor would centre it (sway, i3);
     // without it the window manager's placement stands.
     std::unique_ptr<SwayWindowMover> windowMover;
+    // The program that shows Pelorn's windows in a process of its own (ViewsProcess); empty:
+    // they open in this process.
+    QString viewsProgram;
     // No display: Pelorn opens no windows (a window nobody sees would count as shown, and
     // hold back every desktop notification).
     bool headless = false;

@@ -9,7 +9,6 @@
 #include "platform/SwayWindowMover.h"
 #include "platform/X11Windows.h"
 #include "store/NotificationStore.h"
-#include "store/PeerApprovals.h"
 #include "views/ViewHost.h"
 
 #include <QGuiApplication>
@@ -86,6 +85,18 @@ void AppWindows::setViewReleaseDelay(std::chrono::milliseconds delay)
         m_viewHost->setReleaseWhenUnused(delay);
 }
 
+void AppWindows::noteVisibility()
+{
+    if (std::exchange(m_visibilityCheckDue, true))
+        return;
+    onMainThread(this, [this] {
+        m_visibilityCheckDue = false;
+        const bool visible = isAnyVisible();
+        if (visible != std::exchange(m_anyVisible, visible))
+            emit anyVisibleChanged(visible);
+    });
+}
+
 void AppWindows::markAllRead()
 {
     if (NotificationStore *store = m_parts.store())
@@ -131,6 +142,7 @@ void AppWindows::showPanel(const QString &openGroupKey, const QString &replyNoti
                 closePanel();
         });
         bringForward(panel);
+        noteVisibility();
         return;
     }
 
@@ -166,6 +178,7 @@ void AppWindows::showPanel(const QString &openGroupKey, const QString &replyNoti
         // The bars may have changed by the next opening.
         m_parts.windowMover->requestUsableArea();
     }
+    noteVisibility();
 }
 
 void AppWindows::closePanel()
@@ -181,6 +194,7 @@ void AppWindows::closePanel()
     panel->close();
     // Closing may come from the panel's own views: they finish before it goes.
     panel->deleteLater();
+    noteVisibility();
 }
 
 void AppWindows::togglePanel()
@@ -267,6 +281,7 @@ void AppWindows::detachToFloatingWindow()
         if (m_floatingWindow == window)
             m_floatingWindow = nullptr;
         window->deleteLater();
+        noteVisibility();
     });
     m_floatingWindow = window;
     bringForward(window);
@@ -275,6 +290,7 @@ void AppWindows::detachToFloatingWindow()
     // own once the window manager has it.
     if (!ordinary)
         X11Windows::keepAbove(window);
+    noteVisibility();
 }
 
 bool AppWindows::windowIsTheWayIn() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowsControl.h"
+
 #include "views/WindowSettings.h"
 
 #include <QElapsedTimer>
@@ -15,7 +17,6 @@
 
 class ContentViewModel;
 class NotificationStore;
-class PeerApprovals;
 class SwayWindowMover;
 class ViewActions;
 class ViewHost;
@@ -24,7 +25,7 @@ class ViewHost;
 // panel as an ordinary window), the floating window and the About window, with the views in
 // them. Opens, places and closes them as the user and the shell ask; the views load with the
 // first window and unload a while after the last one closed.
-class AppWindows : public QObject
+class AppWindows : public QObject, public WindowsControl
 {
     Q_OBJECT
 
@@ -47,7 +48,9 @@ public:
     {
         std::function<NotificationStore *()> store;
         std::function<ContentViewModel *()> contentViewModel;
-        std::function<PeerApprovals *()> peerApprovals;
+        // The devices asking to connect, as the views show them (PeerApprovals, or what
+        // mirrors it in another process).
+        std::function<QObject *()> peerApprovals;
         std::function<Tray()> tray;
         ViewActions *actions = nullptr;
         // Places the panel where sway would centre it; none elsewhere.
@@ -64,23 +67,19 @@ public:
     // views call into the parts.
     void deleteWindows();
 
-    // Opens the panel by the tray icon; a non-empty `openGroupKey` starts that group open,
-    // a non-empty `replyNotificationId` starts that row with its reply field focused.
-    void showPanel(const QString &openGroupKey = {}, const QString &replyNotificationId = {});
-    void closePanel();
-    // A click on the tray icon: brings the floating window forward, or opens or closes the
-    // panel.
-    void togglePanel();
-    // The floating window, or the panel, forward; the panel opens when neither is open.
-    void showPelorn();
-    void detachToFloatingWindow();
-    void dockBack();
-    void showAbout(const QString &version, const QString &build);
+    // WindowsControl.
+    void showPanel(const QString &openGroupKey = {},
+                   const QString &replyNotificationId = {}) override;
+    void closePanel() override;
+    void togglePanel() override;
+    void showPelorn() override;
+    void detachToFloatingWindow() override;
+    void dockBack() override;
+    void showAbout(const QString &version, const QString &build) override;
 
     // Whether the desktop shows no tray, so that the windows are ordinary windows.
     bool windowIsTheWayIn() const;
-    // Whether the panel or the floating window is on screen.
-    bool isAnyVisible() const;
+    bool isAnyVisible() const override;
     QQuickWindow *menuPanel() const { return m_menuPanel; }
     QQuickWindow *floatingWindow() const { return m_floatingWindow; }
     // The floating window's look.
@@ -92,6 +91,10 @@ public:
     // How long after the panel closed for losing the focus a click on the tray icon still
     // counts as the click that closed it.
     void setRefocusGrace(std::chrono::milliseconds grace) { m_refocusGrace = grace; }
+
+signals:
+    // The panel or the floating window came on screen, or the last of them went.
+    void anyVisibleChanged(bool visible);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,6 +109,8 @@ private:
     // Logs and reports true when Pelorn runs without a display.
     bool refuseWindowWhenHeadless() const;
     void markAllRead();
+    // Tells anyVisibleChanged when it changed, once the windows' changes are through.
+    void noteVisibility();
 
     Parts m_parts;
     QPointer<QQuickWindow> m_menuPanel;
@@ -116,4 +121,6 @@ private:
     // Made when a window first needs views: the idle tray icon does without them.
     std::unique_ptr<ViewHost> m_viewHost;
     std::chrono::milliseconds m_viewReleaseDelay = defaultViewReleaseDelay;
+    bool m_anyVisible = false;
+    bool m_visibilityCheckDue = false;
 };

@@ -9,6 +9,7 @@
 #include "TerminationSignals.h"
 #include "TransportLinks.h"
 #include "Translations.h"
+#include "ViewsMain.h"
 
 #include "link/MessageDispatcher.h"
 #include "platform/BusReconnector.h"
@@ -178,6 +179,10 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     if (const QString sway = SwayWindowMover::sessionSocket(); !sway.isEmpty())
         services.windowMover = std::make_unique<SwayWindowMover>(sway);
     services.headless = headless;
+    // PELORN_VIEWS_PROCESS=1: the windows live in a process of their own, which ends a while
+    // after the last of them closed, and takes the views' memory with it.
+    if (qEnvironmentVariableIntValue("PELORN_VIEWS_PROCESS") == 1)
+        services.viewsProgram = QCoreApplication::applicationFilePath();
     if (!headless) {
         busUsers.trayBus = std::make_shared<QDBusConnection>(bus);
         services.makeStatusItem = [trayBus = busUsers.trayBus]() -> std::unique_ptr<StatusItem> {
@@ -212,6 +217,8 @@ int runApplication(int argc, char *argv[])
     }
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform.toUtf8());
+    if (argc > 1 && qstrcmp(argv[1], viewsProcessArgument) == 0)
+        return runViews(argc, argv);
 
     QApplication app(argc, argv);
     // Before any window, menu or alert: they take their texts and direction from it.

@@ -1,0 +1,275 @@
+#include "ViewsProcess.h"
+
+#include "ViewsProtocol.h"
+
+#include "platform/FrameChannel.h"
+#include "platform/Log.h"
+#include "store/NotificationStore.h"
+#include "store/PeerApprovals.h"
+#include "store/StoreStatePublisher.h"
+#include "views/ViewActions.h"
+#include "views/WindowSettings.h"
+
+#include <unistd.h>
+
+using ViewsProtocol::FromViews;
+using ViewsProtocol::ToViews;
+
+ViewsProcess::ViewsProcess(QString program, QStringList arguments, Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_program(std::move(program))
+    , m_arguments(std::move(arguments))
+    , m_parts(std::move(parts))
+{
+}
+
+ViewsProcess::~ViewsProcess()
+{
+    m_channel.reset();
+    endProcess();
+}
+
+void ViewsProcess::endProcess()
+{
+    if (!m_process)
+        return;
+    // The views process ends by itself once its channel closed; one that does not is ended.
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(1000)) {
+        Log::write(QStringLiteral("The views process did not end with its channel; ending it"));
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+    m_process.reset();
+}
+
+bool ViewsProcess::isRunning() const
+{
+    return m_channel && m_channel->isOpen();
+}
+
+qint64 ViewsProcess::processId() const
+{
+    return isRunning() && m_process ? m_process->processId() : 0;
+}
+
+bool ViewsProcess::ensureRunning()
+{
+    if (isRunning())
+        return true;
+    const std::optional<ChannelSockets> sockets = makeChannelSockets();
+    if (!sockets) {
+        Log::write(QStringLiteral("Could not open a channel to the views process"));
+        return false;
+    }
+    // One that ended, or is ending, goes first.
+    endProcess();
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(m_program);
+    QStringList arguments = m_arguments;
+    if (m_releaseDelay)
+        arguments.append(QString::fromLatin1(ViewsProtocol::releaseDelayArgument)
+                         + QString::number(m_releaseDelay->count()));
+    m_process->setArguments(arguments);
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!startWithChannel(*m_process, sockets->childEnd)) {
+        Log::write(QStringLiteral("Could not start the views process: ")
+                   + m_process->errorString());
+        ::close(sockets->parentEnd);
+        m_process.reset();
+        return false;
+    }
+    m_channel = std::make_unique<FrameChannel>(sockets->parentEnd);
+    connect(m_channel.get(), &FrameChannel::received, this, &ViewsProcess::received);
+    connect(m_channel.get(), &FrameChannel::ended, this, &ViewsProcess::channelEnded);
+    m_publisher = std::make_unique<StoreStatePublisher>(m_parts.store);
+    connect(m_publisher.get(), &StoreStatePublisher::published, this,
+            [this](const QByteArray &state) {
+                if (m_channel)
+                    m_channel->send(quint32(ToViews::state), state);
+            });
+    // The first state goes before any call.
+    m_publisher->republish();
+    sendWindowSettings();
+    followPeers();
+    sendPeers();
+    return true;
+}
+
+void ViewsProcess::call(quint32 kind, const QStringList &texts)
+{
+    if (!ensureRunning())
+        return;
+    // The links, and their approvals, may have started since.
+    followPeers();
+    // Where the tray icon is now, for the panel that may open.
+    sendTray();
+    m_channel->send(kind, ViewsProtocol::texts(texts));
+}
+
+void ViewsProcess::showPanel(const QString &openGroupKey, const QString &replyNotificationId)
+{
+    call(quint32(ToViews::showPanel), {openGroupKey, replyNotificationId});
+}
+
+void ViewsProcess::closePanel()
+{
+    // Nothing to close where nothing runs.
+    if (isRunning())
+        call(quint32(ToViews::closePanel));
+}
+
+void ViewsProcess::togglePanel()
+{
+    call(quint32(ToViews::togglePanel));
+}
+
+void ViewsProcess::showPelorn()
+{
+    call(quint32(ToViews::showPelorn));
+}
+
+void ViewsProcess::detachToFloatingWindow()
+{
+    call(quint32(ToViews::detach));
+}
+
+void ViewsProcess::dockBack()
+{
+    call(quint32(ToViews::dockBack));
+}
+
+void ViewsProcess::showAbout(const QString &version, const QString &build)
+{
+    call(quint32(ToViews::showAbout), {version, build});
+}
+
+void ViewsProcess::sendTray()
+{
+    const AppWindows::Tray tray = m_parts.tray ? m_parts.tray() : AppWindows::Tray{};
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << tray.exists << tray.shown << tray.iconAnchor.has_value()
+        << tray.iconAnchor.value_or(QRect());
+    m_channel->send(quint32(ToViews::tray), bytes);
+}
+
+void ViewsProcess::followPeers()
+{
+    PeerApprovals *approvals = m_parts.peerApprovals ? m_parts.peerApprovals() : nullptr;
+    if (approvals == m_followedPeers)
+        return;
+    if (m_followedPeers)
+        m_followedPeers->disconnect(this);
+    m_followedPeers = approvals;
+    if (!approvals)
+        return;
+    connect(approvals, &PeerApprovals::pendingPeersChanged, this, &ViewsProcess::sendPeers);
+    connect(approvals, &PeerApprovals::recentApprovalsChanged, this, &ViewsProcess::sendPeers);
+    sendPeers();
+}
+
+void ViewsProcess::sendPeers()
+{
+    if (!isRunning())
+        return;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    if (PeerApprovals *approvals = m_followedPeers) {
+        out << ViewsProtocol::texts(approvals->pendingPeers())
+            << ViewsProtocol::texts(approvals->pairingRequests())
+            << ViewsProtocol::texts(approvals->changedHardwarePeers())
+            << ViewsProtocol::texts(approvals->recentApprovals());
+    } else {
+        for (int i = 0; i < 4; ++i)
+            out << ViewsProtocol::texts({});
+    }
+    m_channel->send(quint32(ToViews::peers), bytes);
+}
+
+void ViewsProcess::sendWindowSettings()
+{
+    if (!m_parts.windowSettings)
+        return;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << quint8(m_parts.windowSettings->style()) << m_parts.windowSettings->opacity();
+    m_channel->send(quint32(ToViews::windowSettings), bytes);
+}
+
+void ViewsProcess::received(quint32 kind, const QByteArray &payload)
+{
+    switch (FromViews(kind)) {
+    case FromViews::taken:
+        if (m_publisher)
+            m_publisher->acknowledge();
+        return;
+    case FromViews::visibility: {
+        const bool visible = payload == QByteArrayLiteral("1");
+        if (visible != std::exchange(m_anyVisible, visible))
+            emit anyVisibleChanged(visible);
+        return;
+    }
+    case FromViews::showsEverything:
+        emit showsEverything();
+        return;
+    case FromViews::action: {
+        const std::optional<QStringList> texts = ViewsProtocol::readTexts(payload);
+        if (!texts || texts->isEmpty() || !m_parts.actions)
+            return;
+        if (!ViewsProtocol::runAction(*m_parts.actions, *texts)) {
+            Log::write(QStringLiteral("The views process asked for an unknown action: ")
+                       + Log::peerText(texts->first()));
+        }
+        return;
+    }
+    case FromViews::peerAnswer: {
+        const std::optional<QStringList> texts = ViewsProtocol::readTexts(payload);
+        PeerApprovals *approvals = m_followedPeers;
+        if (!texts || texts->size() != 2 || !approvals)
+            return;
+        const QString &answer = texts->at(0);
+        const QString &address = texts->at(1);
+        if (answer == QLatin1String("approve"))
+            approvals->approve(address);
+        else if (answer == QLatin1String("deny"))
+            approvals->deny(address);
+        else if (answer == QLatin1String("forget"))
+            approvals->forget(address);
+        else if (answer == QLatin1String("acknowledgeApproval"))
+            approvals->acknowledgeApproval(address);
+        return;
+    }
+    case FromViews::pairingScreen:
+        if (PeerApprovals *approvals = m_followedPeers)
+            approvals->setPairingScreenVisible(payload == QByteArrayLiteral("1"));
+        return;
+    case FromViews::windowSettings: {
+        QDataStream in(payload);
+        in.setVersion(QDataStream::Qt_6_4);
+        quint8 style = 0;
+        double opacity = 1;
+        in >> style >> opacity;
+        if (in.status() != QDataStream::Ok || !m_parts.windowSettings
+            || style > quint8(WindowSettings::Style::dark))
+            return;
+        m_parts.windowSettings->setStyle(WindowSettings::Style(style));
+        m_parts.windowSettings->setOpacity(opacity);
+        return;
+    }
+    }
+}
+
+void ViewsProcess::channelEnded()
+{
+    // The channel is still telling of its end.
+    m_channel.release()->deleteLater();
+    m_publisher.reset();
+    if (PeerApprovals *approvals = m_followedPeers)
+        approvals->setPairingScreenVisible(false);
+    if (std::exchange(m_anyVisible, false))
+        emit anyVisibleChanged(false);
+    emit ended();
+}

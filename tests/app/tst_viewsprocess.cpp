@@ -1,0 +1,175 @@
+// The windows in a process of their own: the actions their views ask for run here by name and
+// nothing else does, and the views process starts when a window is asked for, reports what it
+// shows, ends a while after its last window closed (or when it fails) and starts again.
+
+#include "fakes/MemoryPreferences.h"
+#include "app/ViewsMain.h"
+#include "app/ViewsProcess.h"
+#include "app/ViewsProtocol.h"
+#include "store/NotificationStore.h"
+#include "views/ViewActions.h"
+#include "views/WindowSettings.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// Records the calls: "dismiss(n1)", "executeAction(n1,reply,null)".
+class RecordedActions final : public ViewActions
+{
+public:
+    QStringList calls;
+
+    void dismiss(const QString &id) override { record("dismiss", {id}); }
+    void togglePin(const QString &id) override { record("togglePin", {id}); }
+    void executeAction(const QString &id, const QString &actionId,
+                       const QString &replyText) override
+    {
+        record("executeAction", {id, actionId, replyText});
+    }
+    void clearAll() override { record("clearAll"); }
+    void clearApp(const QString &key) override { record("clearApp", {key}); }
+    void findPhone() override { record("findPhone"); }
+    void stopFindPhone() override { record("stopFindPhone"); }
+    void acceptCall() override { record("acceptCall"); }
+    void rejectCall() override { record("rejectCall"); }
+    void dismissMissedCall() override { record("dismissMissedCall"); }
+    void detach() override { record("detach"); }
+    void dockBack() override { record("dockBack"); }
+    void showReferral() override { record("showReferral"); }
+    void quit() override { record("quit"); }
+    void openUrl(const QString &url) override { record("openUrl", {url}); }
+    void showInFileManager(const QString &path) override { record("showInFileManager", {path}); }
+    void openFolder(const QString &path) override { record("openFolder", {path}); }
+
+private:
+    void record(const char *name, QStringList texts = {})
+    {
+        for (QString &text : texts) {
+            if (text.isNull())
+                text = QStringLiteral("null");
+        }
+        calls.append(QStringLiteral("%1(%2)").arg(QLatin1String(name), texts.join(',')));
+    }
+};
+
+PhoneNotification notification(const QString &id)
+{
+    PhoneNotification n;
+    n.id = id;
+    n.appName = QStringLiteral("Chat");
+    n.appPackage = QStringLiteral("org.chat");
+    n.title = QStringLiteral("Ann");
+    n.text = QStringLiteral("Lunch?");
+    n.timestamp = 1'700'000'000;
+    return n;
+}
+
+} // namespace
+
+class TestViewsProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actionsRunByName_data();
+    void actionsRunByName();
+    void startsShowsEndsAndStartsAgain();
+};
+
+void TestViewsProcess::actionsRunByName_data()
+{
+    QTest::addColumn<QStringList>("call");
+    QTest::addColumn<QString>("recorded");
+    QTest::newRow("no text") << QStringList{"clearAll"} << "clearAll()";
+    QTest::newRow("one") << QStringList{"dismiss", "n1"} << "dismiss(n1)";
+    QTest::newRow("three, the last absent")
+        << QStringList{"executeAction", "n1", "reply", QString()}
+        << "executeAction(n1,reply,null)";
+    QTest::newRow("an address") << QStringList{"openUrl", "https://example.org"}
+                                << "openUrl(https://example.org)";
+    // Refused: nothing runs.
+    QTest::newRow("a text too few") << QStringList{"dismiss"} << "";
+    QTest::newRow("a text too many") << QStringList{"quit", "now"} << "";
+    QTest::newRow("no such action") << QStringList{"format", "disk"} << "";
+    QTest::newRow("QObject's own slot") << QStringList{"deleteLater"} << "";
+    QTest::newRow("a signal") << QStringList{"destroyed"} << "";
+    QTest::newRow("no name") << QStringList{} << "";
+}
+
+void TestViewsProcess::actionsRunByName()
+{
+    QFETCH(QStringList, call);
+    QFETCH(QString, recorded);
+    RecordedActions actions;
+    QCOMPARE(ViewsProtocol::runAction(actions, call), !recorded.isEmpty());
+    QCOMPARE(actions.calls, recorded.isEmpty() ? QStringList() : QStringList{recorded});
+}
+
+void TestViewsProcess::startsShowsEndsAndStartsAgain()
+{
+    const QString program = qEnvironmentVariable("PELORN_PROGRAM");
+    if (program.isEmpty())
+        QSKIP("PELORN_PROGRAM names no program");
+    MemoryPreferences preferences;
+    NotificationStore store(preferences);
+    store.addNotification(notification("n1"));
+    store.addNotification(notification("n2"));
+    RecordedActions actions;
+    WindowSettings settings;
+    ViewsProcess::Parts parts;
+    parts.store = &store;
+    parts.actions = &actions;
+    parts.windowSettings = &settings;
+    auto views = std::make_unique<ViewsProcess>(
+        program, QStringList{QString::fromLatin1(viewsProcessArgument)}, std::move(parts));
+    // Its views go as soon as its last window closed, and the process with them.
+    views->setReleaseDelay(std::chrono::milliseconds(0));
+    QSignalSpy visible(views.get(), &ViewsProcess::anyVisibleChanged);
+    QSignalSpy showsEverything(views.get(), &ViewsProcess::showsEverything);
+    QSignalSpy ended(views.get(), &ViewsProcess::ended);
+
+    // Closing starts nothing.
+    views->closePanel();
+    QVERIFY(!views->isRunning());
+
+    views->showPanel();
+    QVERIFY(views->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(views->isAnyVisible(), 20'000);
+    QCOMPARE(showsEverything.count(), 1);
+    // What arrives while it shows reaches it, and it keeps up: nothing is left unanswered.
+    for (int i = 3; i < 50; ++i)
+        store.addNotification(notification(QStringLiteral("n%1").arg(i)));
+    QTest::qWait(200);
+    QVERIFY(views->isRunning());
+
+    views->togglePanel();
+    QTRY_VERIFY_WITH_TIMEOUT(!views->isAnyVisible(), 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20'000);
+    QVERIFY(!views->isRunning());
+    QCOMPARE(visible.count(), 2);
+
+    // Asked again, it starts again; killed, it is gone, and the next ask starts it anew.
+    views->showPelorn();
+    QTRY_VERIFY_WITH_TIMEOUT(views->isAnyVisible(), 20'000);
+    const qint64 pid = views->processId();
+    QVERIFY(pid > 0);
+    ::kill(pid_t(pid), SIGKILL);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 10'000);
+    QVERIFY(!views->isAnyVisible());
+    views->showPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(views->isAnyVisible(), 20'000);
+    QVERIFY(views->processId() != pid);
+
+    // Pelorn ending ends it.
+    const qint64 last = views->processId();
+    views.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(last), 0) != 0, 10'000);
+    QVERIFY(actions.calls.isEmpty());
+}
+
+QTEST_MAIN(TestViewsProcess)
+#include "tst_viewsprocess.moc"
