@@ -120,7 +120,8 @@ CONF
                 app.pelorn.Pelorn Connected 2>/dev/null)" = "b true" ] && break
             sleep 0.1
         done
-        processes() { echo "$pelorn"; }
+        # With PELORN_VIEWS_PROCESS=1 its windows are a process of their own, while they show.
+        processes() { echo "$pelorn"; pgrep -P "$pelorn" || true; }
         openWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }
         closeWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }
     else
@@ -196,7 +197,7 @@ CONF
         memory=$(/usr/bin/python3 "$src/bench/page_census.py" $(processes))
         if [ -n "${SIDE_SMAPS:-}" ]; then
             for pid in $(processes); do
-                cp "/proc/$pid/smaps" "$SIDE_SMAPS/$program-$state-$(cat "/proc/$pid/comm").smaps"
+                cp "/proc/$pid/smaps" "$SIDE_SMAPS/$program-$state-$(cat "/proc/$pid/comm")-$pid.smaps"
             done
         fi
         awk -v state="$state" -v m="$memory" -v ns="$(delta "$t0" "$t1")" \

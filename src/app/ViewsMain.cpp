@@ -163,8 +163,18 @@ int runViews(int argc, char *argv[])
                      reportSettings);
     QObject::connect(&windows.windowSettings(), &WindowSettings::opacityChanged, &app,
                      reportSettings);
-    QObject::connect(&windows, &AppWindows::anyVisibleChanged, &app, [&channel](bool visible) {
+    bool drawn = false;
+    QObject::connect(&windows, &AppWindows::anyVisibleChanged, &app,
+                     [&channel, &windows, &drawn](bool visible) {
         channel.send(quint32(FromViews::visibility), visible ? "1" : "0");
+        // Pelorn tells how long the first window took, from its ask to its first frame.
+        QQuickWindow *shown = windows.menuPanel() ? windows.menuPanel() : windows.floatingWindow();
+        if (!visible || drawn || !shown)
+            return;
+        drawn = true;
+        QObject::connect(shown, &QQuickWindow::frameSwapped, &channel,
+                         [&channel] { channel.send(quint32(FromViews::firstFrame)); },
+                         Qt::SingleShotConnection);
     });
     // The views unload a while after the last window closed: the process goes with them.
     QObject::connect(windows.viewHost(), &ViewHost::engineReleased, &app, [&windows] {

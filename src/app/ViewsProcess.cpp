@@ -78,6 +78,7 @@ bool ViewsProcess::ensureRunning()
         m_process.reset();
         return false;
     }
+    m_sinceStart.start();
     m_channel = std::make_unique<FrameChannel>(sockets->parentEnd);
     connect(m_channel.get(), &FrameChannel::received, this, &ViewsProcess::received);
     connect(m_channel.get(), &FrameChannel::ended, this, &ViewsProcess::channelEnded);
@@ -214,6 +215,11 @@ void ViewsProcess::received(quint32 kind, const QByteArray &payload)
     }
     case FromViews::showsEverything:
         emit showsEverything();
+        return;
+    case FromViews::firstFrame:
+        Log::write(QStringLiteral("The views process showed its first window %1 ms after it "
+                                  "was started")
+                       .arg(m_sinceStart.elapsed()));
         return;
     case FromViews::action: {
         const std::optional<QStringList> texts = ViewsProtocol::readTexts(payload);

@@ -3,6 +3,7 @@
 #include "AppWindows.h"
 #include "WindowsControl.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -89,5 +90,6 @@ private:
     std::unique_ptr<FrameChannel> m_channel;
     std::unique_ptr<StoreStatePublisher> m_publisher;
     bool m_anyVisible = false;
+    QElapsedTimer m_sinceStart;
     std::optional<std::chrono::milliseconds> m_releaseDelay;
 };

@@ -51,6 +51,8 @@ enum class FromViews : quint32 {
     pairingScreen,
     // The floating window's look changed: style (quint8) and opacity (double).
     windowSettings,
+    // The first window of this views process has drawn its first frame.
+    firstFrame,
 };
 
 // Texts as one payload; nothing when the bytes are not that.
