@@ -153,11 +153,9 @@ int runViews(int argc, char *argv[])
     const auto reportSettings = [&channel, &windows, &applyingSettings] {
         if (applyingSettings)
             return;
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << quint8(windows.windowSettings().style()) << windows.windowSettings().opacity();
-        channel.send(quint32(FromViews::windowSettings), bytes);
+        const WindowSettings &settings = windows.windowSettings();
+        channel.send(quint32(FromViews::windowSettings),
+                     ViewsProtocol::windowLook({quint8(settings.style()), settings.opacity()}));
     };
     QObject::connect(&windows.windowSettings(), &WindowSettings::styleChanged, &app,
                      reportSettings);
@@ -245,16 +243,13 @@ int runViews(int argc, char *argv[])
             return;
         }
         case ToViews::windowSettings: {
-            QDataStream in(payload);
-            in.setVersion(QDataStream::Qt_6_4);
-            quint8 style = 0;
-            double opacity = 1;
-            in >> style >> opacity;
-            if (in.status() != QDataStream::Ok || style > quint8(WindowSettings::Style::dark))
+            const std::optional<ViewsProtocol::WindowLook> look =
+                ViewsProtocol::readWindowLook(payload);
+            if (!look)
                 return;
             const QScopedValueRollback applying(applyingSettings, true);
-            windows.windowSettings().setStyle(WindowSettings::Style(style));
-            windows.windowSettings().setOpacity(opacity);
+            windows.windowSettings().setStyle(WindowSettings::Style(look->style));
+            windows.windowSettings().setOpacity(look->opacity);
             return;
         }
         }

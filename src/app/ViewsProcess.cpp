@@ -191,13 +191,10 @@ void ViewsProcess::sendPeers()
 
 void ViewsProcess::sendWindowSettings()
 {
-    if (!m_parts.windowSettings)
-        return;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << quint8(m_parts.windowSettings->style()) << m_parts.windowSettings->opacity();
-    m_channel->send(quint32(ToViews::windowSettings), bytes);
+    if (WindowSettings *settings = m_parts.windowSettings) {
+        const ViewsProtocol::WindowLook look{quint8(settings->style()), settings->opacity()};
+        m_channel->send(quint32(ToViews::windowSettings), ViewsProtocol::windowLook(look));
+    }
 }
 
 void ViewsProcess::received(quint32 kind, const QByteArray &payload)
@@ -253,16 +250,12 @@ void ViewsProcess::received(quint32 kind, const QByteArray &payload)
             approvals->setPairingScreenVisible(payload == QByteArrayLiteral("1"));
         return;
     case FromViews::windowSettings: {
-        QDataStream in(payload);
-        in.setVersion(QDataStream::Qt_6_4);
-        quint8 style = 0;
-        double opacity = 1;
-        in >> style >> opacity;
-        if (in.status() != QDataStream::Ok || !m_parts.windowSettings
-            || style > quint8(WindowSettings::Style::dark))
+        const std::optional<ViewsProtocol::WindowLook> look =
+            ViewsProtocol::readWindowLook(payload);
+        if (!look || !m_parts.windowSettings)
             return;
-        m_parts.windowSettings->setStyle(WindowSettings::Style(style));
-        m_parts.windowSettings->setOpacity(opacity);
+        m_parts.windowSettings->setStyle(WindowSettings::Style(look->style));
+        m_parts.windowSettings->setOpacity(look->opacity);
         return;
     }
     }

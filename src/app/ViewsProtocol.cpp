@@ -1,6 +1,7 @@
 #include "ViewsProtocol.h"
 
 #include "views/ViewActions.h"
+#include "views/WindowSettings.h"
 
 #include <QMetaMethod>
 
@@ -37,4 +38,25 @@ bool ViewsProtocol::runAction(ViewActions &actions, const QStringList &call)
         }
     }
     return false;
+}
+
+QByteArray ViewsProtocol::windowLook(const WindowLook &look)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << look.style << look.opacity;
+    return bytes;
+}
+
+std::optional<ViewsProtocol::WindowLook> ViewsProtocol::readWindowLook(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_4);
+    WindowLook look;
+    in >> look.style >> look.opacity;
+    if (in.status() != QDataStream::Ok || !in.atEnd()
+        || look.style > quint8(WindowSettings::Style::dark))
+        return std::nullopt;
+    return look;
 }

@@ -87,6 +87,15 @@ inline std::optional<QStringList> readTexts(const QByteArray &bytes)
     return list;
 }
 
+// The floating window's look, as both sides send it; nothing when the bytes are not that.
+struct WindowLook
+{
+    quint8 style = 0; // WindowSettings::Style
+    double opacity = 1;
+};
+QByteArray windowLook(const WindowLook &look);
+std::optional<WindowLook> readWindowLook(const QByteArray &bytes);
+
 // Runs the action a views process asked for: `call` is its name, then its texts. Only the
 // views' actions run this way, each with its own number of texts; anything else is refused
 // (false).

@@ -2,6 +2,7 @@
 // nothing else does, and the views process starts when a window is asked for, reports what it
 // shows, ends a while after its last window closed (or when it fails) and starts again.
 
+#include "FakeActions.h"
 #include "fakes/MemoryPreferences.h"
 #include "app/ViewsMain.h"
 #include "app/ViewsProcess.h"
@@ -16,45 +17,6 @@
 #include <csignal>
 
 namespace {
-
-// Records the calls: "dismiss(n1)", "executeAction(n1,reply,null)".
-class RecordedActions final : public ViewActions
-{
-public:
-    QStringList calls;
-
-    void dismiss(const QString &id) override { record("dismiss", {id}); }
-    void togglePin(const QString &id) override { record("togglePin", {id}); }
-    void executeAction(const QString &id, const QString &actionId,
-                       const QString &replyText) override
-    {
-        record("executeAction", {id, actionId, replyText});
-    }
-    void clearAll() override { record("clearAll"); }
-    void clearApp(const QString &key) override { record("clearApp", {key}); }
-    void findPhone() override { record("findPhone"); }
-    void stopFindPhone() override { record("stopFindPhone"); }
-    void acceptCall() override { record("acceptCall"); }
-    void rejectCall() override { record("rejectCall"); }
-    void dismissMissedCall() override { record("dismissMissedCall"); }
-    void detach() override { record("detach"); }
-    void dockBack() override { record("dockBack"); }
-    void showReferral() override { record("showReferral"); }
-    void quit() override { record("quit"); }
-    void openUrl(const QString &url) override { record("openUrl", {url}); }
-    void showInFileManager(const QString &path) override { record("showInFileManager", {path}); }
-    void openFolder(const QString &path) override { record("openFolder", {path}); }
-
-private:
-    void record(const char *name, QStringList texts = {})
-    {
-        for (QString &text : texts) {
-            if (text.isNull())
-                text = QStringLiteral("null");
-        }
-        calls.append(QStringLiteral("%1(%2)").arg(QLatin1String(name), texts.join(',')));
-    }
-};
 
 PhoneNotification notification(const QString &id)
 {
@@ -104,9 +66,9 @@ void TestViewsProcess::actionsRunByName()
 {
     QFETCH(QStringList, call);
     QFETCH(QString, recorded);
-    RecordedActions actions;
+    FakeActions actions;
     QCOMPARE(ViewsProtocol::runAction(actions, call), !recorded.isEmpty());
-    QCOMPARE(actions.calls, recorded.isEmpty() ? QStringList() : QStringList{recorded});
+    QCOMPARE(actions.calls(), recorded.isEmpty() ? QStringList() : QStringList{recorded});
 }
 
 void TestViewsProcess::startsShowsEndsAndStartsAgain()
@@ -118,7 +80,7 @@ void TestViewsProcess::startsShowsEndsAndStartsAgain()
     NotificationStore store(preferences);
     store.addNotification(notification("n1"));
     store.addNotification(notification("n2"));
-    RecordedActions actions;
+    FakeActions actions;
     WindowSettings settings;
     ViewsProcess::Parts parts;
     parts.store = &store;
@@ -168,7 +130,7 @@ void TestViewsProcess::startsShowsEndsAndStartsAgain()
     const qint64 last = views->processId();
     views.reset();
     QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(last), 0) != 0, 10'000);
-    QVERIFY(actions.calls.isEmpty());
+    QVERIFY(actions.calls().isEmpty());
 }
 
 QTEST_MAIN(TestViewsProcess)
