@@ -25,6 +25,9 @@ FrameChannel::FrameChannel(int socketDescriptor, QObject *parent)
     connect(m_socket, &QLocalSocket::readyRead, this, &FrameChannel::readMessages);
     connect(m_socket, &QLocalSocket::disconnected, this, &FrameChannel::end);
     connect(m_socket, &QLocalSocket::errorOccurred, this, &FrameChannel::end);
+    // Programs this process starts get no copy: the channel is for the two processes alone,
+    // and a copy elsewhere would keep it open after this process ended.
+    ::fcntl(socketDescriptor, F_SETFD, FD_CLOEXEC);
     if (!m_socket->setSocketDescriptor(socketDescriptor)) {
         ::close(socketDescriptor);
         m_ended = true;
