@@ -4,6 +4,7 @@
 
 #include "FakeActions.h"
 #include "fakes/MemoryPreferences.h"
+#include "app/PeerApprovalsMirror.h"
 #include "app/ViewsMain.h"
 #include "app/ViewsProcess.h"
 #include "app/ViewsProtocol.h"
@@ -39,6 +40,7 @@ class TestViewsProcess : public QObject
 private slots:
     void actionsRunByName_data();
     void actionsRunByName();
+    void devicesAskingShowAndAnswersGoBack();
     void startsShowsEndsAndStartsAgain();
 };
 
@@ -69,6 +71,43 @@ void TestViewsProcess::actionsRunByName()
     FakeActions actions;
     QCOMPARE(ViewsProtocol::runAction(actions, call), !recorded.isEmpty());
     QCOMPARE(actions.calls(), recorded.isEmpty() ? QStringList() : QStringList{recorded});
+}
+
+void TestViewsProcess::devicesAskingShowAndAnswersGoBack()
+{
+    QStringList sent;
+    PeerApprovalsMirror peers(
+        [&sent](const QString &answer, const QString &address) {
+            sent.append(answer + ' ' + address);
+        },
+        [&sent](bool shown) { sent.append(shown ? "pairing screen" : "no pairing screen"); });
+    QSignalSpy pending(&peers, &PeerApprovalsMirror::pendingPeersChanged);
+    QSignalSpy recent(&peers, &PeerApprovalsMirror::recentApprovalsChanged);
+
+    peers.update({"192.168.1.7", "192.168.1.9"}, {"192.168.1.9"}, {}, {"192.168.1.3"});
+    QCOMPARE(peers.pendingPeers(), (QStringList{"192.168.1.7", "192.168.1.9"}));
+    QCOMPARE(peers.pairingRequests(), QStringList{"192.168.1.9"});
+    QCOMPARE(peers.recentApprovals(), QStringList{"192.168.1.3"});
+    QCOMPARE(pending.count(), 1);
+    QCOMPARE(recent.count(), 1);
+    // The same lists again change nothing the views see; one list that changed tells once.
+    peers.update({"192.168.1.7", "192.168.1.9"}, {"192.168.1.9"}, {}, {"192.168.1.3"});
+    peers.update({"192.168.1.7", "192.168.1.9"}, {"192.168.1.9"}, {"192.168.1.7"},
+                 {"192.168.1.3"});
+    QCOMPARE(pending.count(), 2);
+    QCOMPARE(recent.count(), 1);
+
+    // The views' answers and the pairing screen go to Pelorn, the screen only when it changes.
+    peers.approve("192.168.1.9");
+    peers.deny("192.168.1.7");
+    peers.forget("192.168.1.3");
+    peers.acknowledgeApproval("192.168.1.3");
+    peers.setPairingScreenVisible(true);
+    peers.setPairingScreenVisible(true);
+    peers.setPairingScreenVisible(false);
+    QCOMPARE(sent, (QStringList{"approve 192.168.1.9", "deny 192.168.1.7",
+                                "forget 192.168.1.3", "acknowledgeApproval 192.168.1.3",
+                                "pairing screen", "no pairing screen"}));
 }
 
 void TestViewsProcess::startsShowsEndsAndStartsAgain()
