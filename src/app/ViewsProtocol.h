@@ -73,8 +73,9 @@ inline std::optional<QStringList> readTexts(const QByteArray &bytes)
     in.setVersion(QDataStream::Qt_6_4);
     quint32 count = 0;
     in >> count;
-    // A call has a handful of texts.
-    if (in.status() != QDataStream::Ok || count > 16)
+    // A call has a handful of texts, a list of addresses more; a count far beyond any list
+    // is damage, refused before anything is made for it.
+    if (in.status() != QDataStream::Ok || count > 100'000)
         return std::nullopt;
     QStringList list;
     for (quint32 i = 0; i < count; ++i) {

@@ -86,6 +86,11 @@ void TestViewsProcess::devicesAskingShowAndAnswersGoBack()
 
     peers.update({"192.168.1.7", "192.168.1.9"}, {"192.168.1.9"}, {}, {"192.168.1.3"});
     QCOMPARE(peers.pendingPeers(), (QStringList{"192.168.1.7", "192.168.1.9"}));
+    // However many ask at once, the list reaches the views whole.
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many.append(QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250 + 1));
+    QCOMPARE(ViewsProtocol::readTexts(ViewsProtocol::texts(many)), std::optional(many));
     QCOMPARE(peers.pairingRequests(), QStringList{"192.168.1.9"});
     QCOMPARE(peers.recentApprovals(), QStringList{"192.168.1.3"});
     QCOMPARE(pending.count(), 1);
