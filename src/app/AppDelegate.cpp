@@ -221,7 +221,9 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     }
     followTheStore();
-    if (m_services.makeContentViewModel)
+    // The pairing screen's model serves the windows of this process only; the views process
+    // makes its own.
+    if (m_services.makeContentViewModel && !m_viewsProcess)
         m_contentViewModel = m_services.makeContentViewModel();
     if (m_control) {
         m_control->attachStore(m_store.get());
