@@ -61,8 +61,13 @@ bool ViewsProcess::ensureRunning()
         Log::write(QStringLiteral("Could not open a channel to the views process"));
         return false;
     }
-    // One that ended, or is ending, goes first.
-    endProcess();
+    // One that ended goes; one still ending (its channel closed, so it is on its way out) is
+    // ended and left to finish on its own, without holding up this start.
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        QProcess *ending = m_process.release();
+        connect(ending, &QProcess::finished, ending, &QObject::deleteLater);
+        ending->kill();
+    }
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_program);
     QStringList arguments = m_arguments;

@@ -75,7 +75,7 @@ private:
     void received(quint32 kind, const QByteArray &payload);
     void channelEnded();
     // Waits for the views process to end (it does once its channel closed), and ends it
-    // when it does not.
+    // when it does not: for Pelorn ending.
     void endProcess();
     void sendTray();
     void sendPeers();
