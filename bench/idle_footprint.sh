@@ -141,8 +141,12 @@ memory "tray icon only, phone connected, ${FOOTPRINT_TRAY_WAIT:-40} s later"
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # opens the panel
 sleep 2
 host Activate string:"$item" int32:960 int32:10 > /dev/null   # closes it
-# The views unload 15 s after the last window closed; idling is measured after that.
+# The views unload 15 s after the last window closed (their process, by default, ends);
+# idling is measured after that.
 sleep "${FOOTPRINT_SETTLE:-20}"
+if views=$(pgrep -P "$pelorn"); then
+    echo "the views process $views still runs: its memory is not counted here" >&2
+fi
 
 head -3 "$work/phone.log"
 cpu0=$(cpu)

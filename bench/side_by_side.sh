@@ -120,7 +120,7 @@ CONF
                 app.pelorn.Pelorn Connected 2>/dev/null)" = "b true" ] && break
             sleep 0.1
         done
-        # With PELORN_VIEWS_PROCESS=1 its windows are a process of their own, while they show.
+        # Its windows are a process of their own while they show (unless PELORN_VIEWS_PROCESS=0).
         processes() { echo "$pelorn"; pgrep -P "$pelorn" || true; }
         openWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }
         closeWindow() { host Activate string:"$item" int32:960 int32:10 > /dev/null; }

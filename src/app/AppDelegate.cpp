@@ -105,6 +105,19 @@ WindowsControl &AppDelegate::windows()
     return *m_windows;
 }
 
+void AppDelegate::keepWindowsInProcess()
+{
+    if (!m_viewsProcess)
+        return;
+    Log::write(QStringLiteral("Pelorn's windows open in its own process from now on"));
+    std::unique_ptr<ViewsProcess> views = std::move(m_viewsProcess);
+    if (m_services.makeContentViewModel && !m_contentViewModel)
+        m_contentViewModel = m_services.makeContentViewModel();
+    // The window asked for is not lost.
+    views->handOverTo(*m_windows);
+    views.release()->deleteLater();
+}
+
 bool AppDelegate::isPelornWindowVisible() const
 {
     return m_viewsProcess ? m_viewsProcess->isAnyVisible() : m_windows->isAnyVisible();
@@ -219,6 +232,8 @@ void AppDelegate::applicationDidFinishLaunching()
             m_store->markAllRead();
             windowShowsEverything();
         });
+        connect(m_viewsProcess.get(), &ViewsProcess::unavailable, this,
+                &AppDelegate::keepWindowsInProcess);
     }
     followTheStore();
     // The pairing screen's model serves the windows of this process only; the views process

@@ -193,6 +193,8 @@ private:
     bool isPelornWindowVisible() const;
     // The windows, in this process or in the views process.
     WindowsControl &windows();
+    // The views process cannot show the windows: they live in this process from now on.
+    void keepWindowsInProcess();
     AppWindows::Tray trayState() const;
     void showWelcomeIfFirstLaunch();
     void onFindPhoneTimeout();

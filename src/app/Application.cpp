@@ -179,9 +179,9 @@ AppServices liveServices(Preferences &preferences, const QDBusConnection &bus, b
     if (const QString sway = SwayWindowMover::sessionSocket(); !sway.isEmpty())
         services.windowMover = std::make_unique<SwayWindowMover>(sway);
     services.headless = headless;
-    // PELORN_VIEWS_PROCESS=1: the windows live in a process of their own, which ends a while
-    // after the last of them closed, and takes the views' memory with it.
-    if (qEnvironmentVariableIntValue("PELORN_VIEWS_PROCESS") == 1)
+    // The windows live in a process of their own, which ends a while after the last of them
+    // closed and takes the views' memory with it; PELORN_VIEWS_PROCESS=0 keeps them here.
+    if (qEnvironmentVariable("PELORN_VIEWS_PROCESS") != QLatin1String("0"))
         services.viewsProgram = QCoreApplication::applicationFilePath();
     if (!headless) {
         busUsers.trayBus = std::make_shared<QDBusConnection>(bus);

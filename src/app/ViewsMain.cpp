@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QScopedValueRollback>
 
+#include <sys/prctl.h>
+
 using ViewsProtocol::FromViews;
 using ViewsProtocol::ToViews;
 
@@ -98,6 +100,9 @@ private:
 
 int runViews(int argc, char *argv[])
 {
+    // Started from the running image (/proc/self/exe) after an upgrade, it would be "exe" in
+    // the process list.
+    ::prctl(PR_SET_NAME, "pelorn");
     QApplication app(argc, argv);
     Translations::install();
     ShellWindows::chooseSceneGraph();

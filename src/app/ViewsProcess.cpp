@@ -10,14 +10,31 @@
 #include "views/ViewActions.h"
 #include "views/WindowSettings.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ViewsProtocol::FromViews;
 using ViewsProtocol::ToViews;
 
+namespace {
+
+// Which file `path` names now: device and inode.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(status.st_dev, status.st_ino);
+}
+
+} // namespace
+
 ViewsProcess::ViewsProcess(QString program, QStringList arguments, Parts parts, QObject *parent)
     : QObject(parent)
     , m_program(std::move(program))
+    , m_programFile(fileIdentity(m_program))
     , m_arguments(std::move(arguments))
     , m_parts(std::move(parts))
 {
@@ -33,6 +50,7 @@ void ViewsProcess::endProcess()
 {
     if (!m_process)
         return;
+    m_process->disconnect(this);
     // The views process ends by itself once its channel closed; one that does not is ended.
     if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(1000)) {
         Log::write(QStringLiteral("The views process did not end with its channel; ending it"));
@@ -69,20 +87,36 @@ bool ViewsProcess::ensureRunning()
         ending->kill();
     }
     m_process = std::make_unique<QProcess>();
-    m_process->setProgram(m_program);
+    m_process->setProgram(programToStart());
     QStringList arguments = m_arguments;
     if (m_releaseDelay)
         arguments.append(QString::fromLatin1(ViewsProtocol::releaseDelayArgument)
                          + QString::number(m_releaseDelay->count()));
     m_process->setArguments(arguments);
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcess *process = m_process.get();
+    connect(process, &QProcess::finished, this,
+            [this, process](int exitCode, QProcess::ExitStatus status) {
+                processFinished(process, exitCode, status);
+            });
+    // A program that cannot be run fails after the start, without finishing.
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && process == m_process.get()) {
+            Log::write(QStringLiteral("Could not start the views process: ")
+                       + process->errorString());
+            failed();
+        }
+    });
     if (!startWithChannel(*m_process, sockets->childEnd)) {
         Log::write(QStringLiteral("Could not start the views process: ")
                    + m_process->errorString());
         ::close(sockets->parentEnd);
+        m_process->disconnect(this);
         m_process.reset();
+        failed();
         return false;
     }
+    m_shownSinceStart = false;
     m_sinceStart.start();
     m_channel = std::make_unique<FrameChannel>(sockets->parentEnd);
     connect(m_channel.get(), &FrameChannel::received, this, &ViewsProcess::received);
@@ -101,8 +135,51 @@ bool ViewsProcess::ensureRunning()
     return true;
 }
 
-void ViewsProcess::call(quint32 kind, const QStringList &texts)
+QString ViewsProcess::programToStart() const
 {
+    const auto now = fileIdentity(m_program);
+    if (!m_programFile || now == m_programFile || fileIdentity(m_runningImage) != m_programFile)
+        return m_program;
+    Log::write(QStringLiteral("Pelorn's program changed on disk since it started; its windows "
+                              "open from the running version"));
+    return m_runningImage;
+}
+
+void ViewsProcess::processFinished(QProcess *process, int exitCode, QProcess::ExitStatus status)
+{
+    if (process != m_process.get() || m_shownSinceStart)
+        return;
+    if (status == QProcess::CrashExit || exitCode != 0) {
+        Log::write(QStringLiteral("The views process ended before it showed a window (%1)")
+                       .arg(status == QProcess::CrashExit
+                                ? QStringLiteral("crashed")
+                                : QStringLiteral("exit code %1").arg(exitCode)));
+        failed();
+    }
+}
+
+void ViewsProcess::failed()
+{
+    if (std::exchange(m_failed, true))
+        return;
+    // Told from the event loop: whoever asked for the window is not in the middle of a call
+    // when the views move.
+    QMetaObject::invokeMethod(this, &ViewsProcess::unavailable, Qt::QueuedConnection);
+}
+
+void ViewsProcess::handOverTo(WindowsControl &windows)
+{
+    if (auto unshown = std::exchange(m_unshownCall, {}))
+        unshown(windows);
+}
+
+void ViewsProcess::call(quint32 kind, const QStringList &texts,
+                        std::function<void(WindowsControl &)> inPlace)
+{
+    if (m_failed)
+        return;
+    if (!m_shownSinceStart || !isRunning())
+        m_unshownCall = std::move(inPlace);
     if (!ensureRunning())
         return;
     // The links, and their approvals, may have started since.
@@ -114,39 +191,44 @@ void ViewsProcess::call(quint32 kind, const QStringList &texts)
 
 void ViewsProcess::showPanel(const QString &openGroupKey, const QString &replyNotificationId)
 {
-    call(quint32(ToViews::showPanel), {openGroupKey, replyNotificationId});
+    call(quint32(ToViews::showPanel), {openGroupKey, replyNotificationId},
+         [openGroupKey, replyNotificationId](WindowsControl &windows) {
+             windows.showPanel(openGroupKey, replyNotificationId);
+         });
 }
 
 void ViewsProcess::closePanel()
 {
     // Nothing to close where nothing runs.
     if (isRunning())
-        call(quint32(ToViews::closePanel));
+        call(quint32(ToViews::closePanel), {}, [](WindowsControl &) {});
 }
 
 void ViewsProcess::togglePanel()
 {
-    call(quint32(ToViews::togglePanel));
+    call(quint32(ToViews::togglePanel), {}, [](WindowsControl &windows) { windows.togglePanel(); });
 }
 
 void ViewsProcess::showPelorn()
 {
-    call(quint32(ToViews::showPelorn));
+    call(quint32(ToViews::showPelorn), {}, [](WindowsControl &windows) { windows.showPelorn(); });
 }
 
 void ViewsProcess::detachToFloatingWindow()
 {
-    call(quint32(ToViews::detach));
+    call(quint32(ToViews::detach), {},
+         [](WindowsControl &windows) { windows.detachToFloatingWindow(); });
 }
 
 void ViewsProcess::dockBack()
 {
-    call(quint32(ToViews::dockBack));
+    call(quint32(ToViews::dockBack), {}, [](WindowsControl &windows) { windows.dockBack(); });
 }
 
 void ViewsProcess::showAbout(const QString &version, const QString &build)
 {
-    call(quint32(ToViews::showAbout), {version, build});
+    call(quint32(ToViews::showAbout), {version, build},
+         [version, build](WindowsControl &windows) { windows.showAbout(version, build); });
 }
 
 void ViewsProcess::sendTray()
@@ -211,6 +293,10 @@ void ViewsProcess::received(quint32 kind, const QByteArray &payload)
         return;
     case FromViews::visibility: {
         const bool visible = payload == QByteArrayLiteral("1");
+        if (visible) {
+            m_shownSinceStart = true;
+            m_unshownCall = {};
+        }
         if (visible != std::exchange(m_anyVisible, visible))
             emit anyVisibleChanged(visible);
         return;

@@ -61,17 +61,34 @@ public:
     // How long its views stay loaded after its last window closed, before it ends; from its
     // next start. Its own default otherwise.
     void setReleaseDelay(std::chrono::milliseconds delay) { m_releaseDelay = delay; }
+    // What is started instead when `program` was replaced on disk since this object was made
+    // (a package upgrade while Pelorn runs), provided it is still the file `program` was
+    // then: the running program's own image, so that both sides speak the same protocol.
+    void setRunningImage(const QString &path) { m_runningImage = path; }
+
+    // Asks `windows` for the window this process was asked for and never showed: after
+    // unavailable(), the windows live elsewhere.
+    void handOverTo(WindowsControl &windows);
 
 signals:
     void showsEverything();
     void anyVisibleChanged(bool visible);
     // The views process ended (by itself, or it failed).
     void ended();
+    // The views process could not start, or ended in failure before it showed any window:
+    // the windows cannot live there (a display it cannot reach, a broken installation).
+    void unavailable();
 
 private:
     // Starts the views process unless it runs; whether it runs afterwards.
     bool ensureRunning();
-    void call(quint32 kind, const QStringList &texts = {});
+    // Sends a window call; `inPlace` makes the same call of windows elsewhere, should this
+    // process never show it.
+    void call(quint32 kind, const QStringList &texts,
+              std::function<void(WindowsControl &)> inPlace);
+    void processFinished(QProcess *process, int exitCode, QProcess::ExitStatus status);
+    void failed();
+    QString programToStart() const;
     void received(quint32 kind, const QByteArray &payload);
     void channelEnded();
     // Waits for the views process to end (it does once its channel closed), and ends it
@@ -83,6 +100,9 @@ private:
     void followPeers();
 
     QString m_program;
+    // The file `m_program` named when this object was made.
+    std::optional<std::pair<quint64, quint64>> m_programFile;
+    QString m_runningImage = QStringLiteral("/proc/self/exe");
     QStringList m_arguments;
     Parts m_parts;
     QPointer<PeerApprovals> m_followedPeers;
@@ -90,6 +110,10 @@ private:
     std::unique_ptr<FrameChannel> m_channel;
     std::unique_ptr<StoreStatePublisher> m_publisher;
     bool m_anyVisible = false;
+    // Whether the running views process showed a window yet, and what it was asked for.
+    bool m_shownSinceStart = false;
+    std::function<void(WindowsControl &)> m_unshownCall;
+    bool m_failed = false;
     QElapsedTimer m_sinceStart;
     std::optional<std::chrono::milliseconds> m_releaseDelay;
 };

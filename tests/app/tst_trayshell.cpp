@@ -51,7 +51,8 @@ struct Shell
         : Shell(withStatusItem ? Tray::shown : Tray::none)
     {}
 
-    explicit Shell(Tray tray)
+    // `viewsProgram`: the windows in a process of their own, started from it.
+    explicit Shell(Tray tray, const QString &viewsProgram = {})
     {
         preferences.setBoolean(AppDelegate::hasLaunchedBeforeKey, true);
         AppServices services;
@@ -77,6 +78,7 @@ struct Shell
                 return item;
             };
         }
+        services.viewsProgram = viewsProgram;
         app = std::make_unique<AppDelegate>(preferences, std::move(services));
         app->setRingAnimationInterval(5ms);
         app->applicationDidFinishLaunching();
@@ -163,6 +165,7 @@ private slots:
     void dockBackReopensThePanelOnTheNextTurn();
     void noDesktopNotificationWhileAWindowShows();
     void withoutTrayTheShellStillWorks();
+    void windowsStayHereWhenTheirProcessCannotStart();
     void panelOpensByTheHostsClickNotThePointer();
     void withoutATrayHostTheLaunchOpensAnOrdinaryWindow();
     void trayHostComingAndGoing();
@@ -663,6 +666,24 @@ void TestTrayShell::panelOpensFreshAndMarksRead()
     shell.app->showPanel();
     QVERIFY(shell.app->menuPanel() != second);
     QTRY_VERIFY(!second);
+}
+
+// The windows' own process cannot be started (the program is gone): the click still opens the
+// panel, here, and so does every later ask.
+void TestTrayShell::windowsStayHereWhenTheirProcessCannotStart()
+{
+    LogCapture log;
+    Shell shell(Shell::Tray::shown, QStringLiteral("/nonexistent/pelorn"));
+    shell.statusItem->click();
+    QVERIFY(!shell.app->menuPanel());
+    QTRY_VERIFY(shell.app->menuPanel());
+    QVERIFY(QTest::qWaitForWindowExposed(shell.app->menuPanel()));
+    QVERIFY(log.contains("Pelorn's windows open in its own process from now on"));
+
+    shell.statusItem->click();
+    QVERIFY(!shell.app->menuPanel());
+    shell.statusItem->click();
+    QVERIFY(shell.app->menuPanel());
 }
 
 void TestTrayShell::clickTogglesThePanel()

@@ -12,10 +12,16 @@
 #include "views/ViewActions.h"
 #include "views/WindowSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +37,43 @@ PhoneNotification notification(const QString &id)
     return n;
 }
 
+// Windows elsewhere, recording what they are asked.
+struct RecordingWindows : WindowsControl
+{
+    QStringList calls;
+    void showPanel(const QString &group, const QString &reply) override
+    {
+        calls << QStringLiteral("showPanel(%1,%2)").arg(group, reply);
+    }
+    void closePanel() override { calls << QStringLiteral("closePanel"); }
+    void togglePanel() override { calls << QStringLiteral("togglePanel"); }
+    void showPelorn() override { calls << QStringLiteral("showPelorn"); }
+    void detachToFloatingWindow() override { calls << QStringLiteral("detach"); }
+    void dockBack() override { calls << QStringLiteral("dockBack"); }
+    void showAbout(const QString &version, const QString &build) override
+    {
+        calls << QStringLiteral("showAbout(%1,%2)").arg(version, build);
+    }
+    bool isAnyVisible() const override { return false; }
+};
+
+struct Rig
+{
+    MemoryPreferences preferences;
+    NotificationStore store{preferences};
+    FakeActions actions;
+    WindowSettings settings;
+
+    std::unique_ptr<ViewsProcess> views(const QString &program, const QStringList &arguments)
+    {
+        ViewsProcess::Parts parts;
+        parts.store = &store;
+        parts.actions = &actions;
+        parts.windowSettings = &settings;
+        return std::make_unique<ViewsProcess>(program, arguments, std::move(parts));
+    }
+};
+
 } // namespace
 
 class TestViewsProcess : public QObject
@@ -42,6 +85,9 @@ private slots:
     void actionsRunByName();
     void devicesAskingShowAndAnswersGoBack();
     void startsShowsEndsAndStartsAgain();
+    void failingToShowHandsTheWindowOver_data();
+    void failingToShowHandsTheWindowOver();
+    void aProgramReplacedOnDiskStartsTheRunningOne();
 };
 
 void TestViewsProcess::actionsRunByName_data()
@@ -175,6 +221,79 @@ void TestViewsProcess::startsShowsEndsAndStartsAgain()
     views.reset();
     QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(last), 0) != 0, 10'000);
     QVERIFY(actions.calls().isEmpty());
+}
+
+void TestViewsProcess::failingToShowHandsTheWindowOver_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no such program") << "/nonexistent/pelorn" << QStringList{viewsProcessArgument};
+    QTest::newRow("not a program") << "/etc/hostname" << QStringList{viewsProcessArgument};
+    QTest::newRow("ends with an error") << "/bin/sh" << QStringList{"-c", "exit 3"};
+    QTest::newRow("crashes") << "/bin/sh" << QStringList{"-c", "kill -SEGV $$"};
+}
+
+// A views process that cannot show anything (no display it can reach, a broken installation)
+// must not leave Pelorn without windows: the window asked for goes elsewhere, once, and
+// nothing is started again.
+void TestViewsProcess::failingToShowHandsTheWindowOver()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    Rig rig;
+    auto views = rig.views(program, arguments);
+    QSignalSpy unavailable(views.get(), &ViewsProcess::unavailable);
+
+    views->togglePanel();
+    views->showPanel(QStringLiteral("org.chat"), QStringLiteral("n1"));
+    QTRY_COMPARE_WITH_TIMEOUT(unavailable.count(), 1, 10'000);
+    QTRY_VERIFY(!views->isRunning());
+
+    RecordingWindows elsewhere;
+    views->handOverTo(elsewhere);
+    QCOMPARE(elsewhere.calls, QStringList{QStringLiteral("showPanel(org.chat,n1)")});
+    views->handOverTo(elsewhere);
+    QCOMPARE(elsewhere.calls.size(), 1);
+
+    views->showPelorn();
+    QVERIFY(!views->isRunning());
+    QCOMPARE(unavailable.count(), 1);
+}
+
+// A package upgrade replaces the program while Pelorn runs; the views started afterwards must
+// still be the running version's, which speaks its protocol.
+void TestViewsProcess::aProgramReplacedOnDiskStartsTheRunningOne()
+{
+    const QString program = qEnvironmentVariable("PELORN_PROGRAM");
+    if (program.isEmpty())
+        QSKIP("PELORN_PROGRAM names no program");
+    // Beside the program, so that links to it can be made.
+    QTemporaryDir dir(QFileInfo(program).absolutePath() + QStringLiteral("/upgrade-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString installed = dir.filePath(QStringLiteral("pelorn"));
+    const QString runningImage = dir.filePath(QStringLiteral("running"));
+    QVERIFY(::link(QFile::encodeName(program), QFile::encodeName(installed)) == 0);
+    QVERIFY(::link(QFile::encodeName(program), QFile::encodeName(runningImage)) == 0);
+
+    Rig rig;
+    rig.store.addNotification(notification("n1"));
+    auto views = rig.views(installed, {viewsProcessArgument});
+    views->setRunningImage(runningImage);
+    views->setReleaseDelay(std::chrono::milliseconds(0));
+    QSignalSpy unavailable(views.get(), &ViewsProcess::unavailable);
+
+    // The new version, as the package manager puts it in place: a new file renamed over.
+    const QString next = dir.filePath(QStringLiteral("pelorn.new"));
+    QFile script(next);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(::rename(QFile::encodeName(next), QFile::encodeName(installed)) == 0);
+
+    views->showPanel();
+    QTRY_VERIFY_WITH_TIMEOUT(views->isAnyVisible(), 20'000);
+    QCOMPARE(unavailable.count(), 0);
 }
 
 QTEST_MAIN(TestViewsProcess)
