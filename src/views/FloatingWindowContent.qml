@@ -85,12 +85,15 @@ Item {
                                    setExpanded(root.openGroupKey, true)
     }
 
-    // The dark style brings its own palette, which the views' colours follow while it shows.
+    // The dark style brings its own palette, which the views' colours follow while it shows,
+    // and only then: the docked panel that takes its place follows the desktop.
     Binding {
         target: Theme
         property: "darkStyleShown"
         value: root.windowSettings.style === Theme.styleDark
+        when: root.Window.window !== null && root.Window.window.visible
     }
+    Component.onDestruction: Theme.darkStyleShown = false
 
     // Light: the window colour. Glass: the translucent material at the chosen opacity.
     // Dark: a fixed dark grey.

@@ -14,6 +14,7 @@
 #include "store/NotificationStore.h"
 #include "store/PeerApprovals.h"
 #include "views/ViewActions.h"
+#include "views/ViewHost.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,6 +24,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -163,6 +166,7 @@ private slots:
     void focusLossJustBeforeAClickDoesNotReopen();
     void floatingWindowIsOneAndKeepsTheSettings();
     void dockBackReopensThePanelOnTheNextTurn();
+    void darkStyleStaysWithTheFloatingWindow();
     void noDesktopNotificationWhileAWindowShows();
     void withoutTrayTheShellStillWorks();
     void windowsStayHereWhenTheirProcessCannotStart();
@@ -840,6 +844,39 @@ void TestTrayShell::dockBackReopensThePanelOnTheNextTurn()
     QVERIFY(!shell.app->menuPanel());
     QTRY_VERIFY(shell.app->menuPanel());
     QTRY_VERIFY(!floating);
+}
+
+// The style is the floating window's: the docked panel follows the desktop again once the
+// window went, however it went.
+void TestTrayShell::darkStyleStaysWithTheFloatingWindow()
+{
+    Shell shell;
+    shell.app->windowSettings().setStyle(WindowSettings::Style::dark);
+    shell.statusItem->click();
+    // What the views' colours follow, as they see it.
+    QQmlComponent probeComponent(shell.app->viewHost()->engine());
+    probeComponent.setData("import QtQml\nimport Pelorn.Views\n"
+                           "QtObject { readonly property bool dark: Theme.darkStyleShown }",
+                           QUrl(QStringLiteral("qrc:/ThemeProbe.qml")));
+    std::unique_ptr<QObject> probe(probeComponent.create());
+    QVERIFY2(probe, qPrintable(probeComponent.errorString()));
+    const auto darkStyleShown = [&probe](QQuickWindow *window) {
+        return window && probe->property("dark").toBool();
+    };
+    QVERIFY(!darkStyleShown(shell.app->menuPanel()));
+
+    shell.app->viewActions()->detach();
+    QTRY_VERIFY(darkStyleShown(shell.app->floatingWindow()));
+    shell.app->viewActions()->dockBack();
+    QTRY_VERIFY(shell.app->menuPanel());
+    QVERIFY(!darkStyleShown(shell.app->menuPanel()));
+
+    shell.app->detachToFloatingWindow();
+    QTRY_VERIFY(darkStyleShown(shell.app->floatingWindow()));
+    shell.app->floatingWindow()->close();
+    shell.statusItem->click();
+    QTRY_VERIFY(shell.app->menuPanel());
+    QVERIFY(!darkStyleShown(shell.app->menuPanel()));
 }
 
 void TestTrayShell::noDesktopNotificationWhileAWindowShows()
