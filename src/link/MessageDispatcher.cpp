@@ -13,6 +13,8 @@
 #include <QPointer>
 
 #include <atomic>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -129,16 +131,24 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
     }
     if (trace == Trace::summary) {
         // What the phone's notifications say stays out of the log, as the user's replies do.
-        // One line per message: built in place, as cheaply as it can be.
-        QString line;
-        line.reserve(96);
-        line.append(u"Received message: ").append(Log::peerText(decoded->type));
+        // One line per message: put together in place, in UTF-8, as cheaply as it can be.
+        Log::LineBuffer line;
+        const auto literal = [&line](std::string_view text) {
+            line.append(text.data(), qsizetype(text.size()));
+        };
+        literal("Received message: ");
+        Log::appendPeerText(line, decoded->type);
         if (decoded->id
             && (decoded->type == QLatin1String("notification_posted")
-                || decoded->type == QLatin1String("notification_removed")))
-            line.append(u", id ").append(Log::peerText(*decoded->id));
-        line.append(u", ").append(QString::number(size)).append(u" bytes");
-        Log::write(line);
+                || decoded->type == QLatin1String("notification_removed"))) {
+            literal(", id ");
+            Log::appendPeerText(line, *decoded->id);
+        }
+        literal(", ");
+        char digits[24];
+        literal(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, size).ptr));
+        literal(" bytes");
+        Log::writeUtf8(QByteArrayView(line.constData(), line.size()));
     }
     // Everything needed is in the record now. A screenshot's text goes before its bytes are
     // made: only one large copy at a time.

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -29,8 +29,11 @@ struct Writer
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<QByteArray> lines;
-    qsizetype queuedBytes = 0;
+    // The queued lines, one after the other, each with its line break: queuing a line is a
+    // copy into memory already there, not an allocation of its own that the logging thread
+    // then frees (a free of another thread's memory waits for that thread's allocator).
+    std::string lines;
+    qsizetype lineCount = 0;
     qsizetype capacity = defaultCapacity;
     quint64 dropped = 0;
     bool writing = false;
@@ -52,10 +55,11 @@ struct Writer
         // Named for whoever reads the process's threads (top -H, perf): otherwise it carries the
         // name of the thread that wrote the first line.
         pthread_setname_np(pthread_self(), "pelorn-log");
-        // Kept across batches and emptied before the writer says it is idle: whoever waits in
-        // flush() finds the memory of its lines released too (a fuzz target tells a leak from
-        // a line still queued that way).
-        std::deque<QByteArray> batch;
+        // The lines being written. During a burst its memory and that of the queue take
+        // turns; once the writer is idle both are released before it says so: whoever waits
+        // in flush() finds the memory of its lines released too (a fuzz target tells a leak
+        // from a line still queued that way), and nothing of a burst stays resident.
+        std::string batch;
         std::chrono::steady_clock::time_point previousWake;
         for (;;) {
             quint64 lost = 0;
@@ -64,32 +68,28 @@ struct Writer
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return !lines.empty() || dropped > 0; });
                 batch.swap(lines);
-                queuedBytes = 0;
+                lineCount = 0;
                 lost = std::exchange(dropped, 0);
                 writing = true;
                 out = fd;
             }
             const auto woke = std::chrono::steady_clock::now();
-            QByteArray chunk;
-            for (const QByteArray &line : batch) {
-                chunk.append(line).append('\n');
-                if (chunk.size() >= 64 * 1024) {
-                    writeAll(out, chunk);
-                    chunk.clear();
-                }
-            }
             // Every line that was dropped came after the lines queued before it.
-            if (lost > 0)
-                chunk.append(QByteArray::number(lost) + " log lines dropped: the output was "
-                                                        "not keeping up\n");
-            writeAll(out, chunk);
-            chunk = QByteArray();
+            if (lost > 0) {
+                batch.append(std::to_string(lost))
+                    .append(" log lines dropped: the output was not keeping up\n");
+            }
+            writeAll(out, batch);
             batch.clear();
             bool more = false;
             {
                 std::lock_guard lock(mutex);
                 writing = false;
                 more = !lines.empty() || dropped > 0;
+                if (!more) {
+                    std::string().swap(lines);
+                    std::string().swap(batch);
+                }
             }
             idle.notify_all();
             // Lines came in while these were written, or this thread was woken twice within
@@ -103,32 +103,36 @@ struct Writer
         }
     }
 
-    static void writeAll(int out, const QByteArray &bytes)
+    static void writeAll(int out, const std::string &bytes)
     {
-        qsizetype done = 0;
+        size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
+            const ssize_t n = ::write(out, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return; // A closed output loses the lines; there is nobody to tell.
-            done += n;
+            done += size_t(n);
         }
     }
 
-    void enqueue(QByteArray line)
+    void enqueue(QByteArrayView line)
     {
+        bool first = false;
         {
             std::lock_guard lock(mutex);
-            if (qsizetype(lines.size()) >= capacity
-                || queuedBytes + line.size() > maxQueuedBytes) {
+            if (lineCount >= capacity
+                || qsizetype(lines.size()) + line.size() > maxQueuedBytes) {
                 ++dropped;
                 return;
             }
-            queuedBytes += line.size();
-            lines.push_back(std::move(line));
+            first = lines.empty();
+            lines.append(line.data(), size_t(line.size())).push_back('\n');
+            ++lineCount;
         }
-        wake.notify_one();
+        // Only the first line of a batch wakes the writer: the others find it woken.
+        if (first)
+            wake.notify_one();
     }
 };
 
@@ -159,7 +163,7 @@ void write(const QString &line)
 void writeUtf8(QByteArrayView line)
 {
     Writer &w = writer();
-    w.enqueue(line.toByteArray());
+    w.enqueue(line);
     if (!w.hasSink.load(std::memory_order_acquire))
         return;
     std::lock_guard lock(w.sinkMutex);
@@ -256,6 +260,25 @@ QString peerUtf8(QByteArrayView utf8)
     // the characters shown, which keeps the cut where the whole text would put it.
     const qsizetype enough = (maxPeerTextLength + 1) * 3;
     return peerText(QString::fromUtf8(utf8.first(std::min(utf8.size(), enough))), utf8.size());
+}
+
+void appendPeerText(LineBuffer &line, QStringView text)
+{
+    // The usual text (a message type, a notification's id) is printable ASCII and short: its
+    // bytes are its characters.
+    const bool plain = text.size() <= maxPeerTextLength
+                       && std::all_of(text.begin(), text.end(), [](QChar c) {
+                              return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+                          });
+    if (plain) {
+        const qsizetype at = line.size();
+        line.resize(at + text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            line[at + i] = char(text[i].unicode());
+        return;
+    }
+    const QByteArray shown = peerText(text).toUtf8();
+    line.append(shown.constData(), shown.size());
 }
 
 Throttle::Throttle(int burst, std::chrono::milliseconds window, Clock clock)

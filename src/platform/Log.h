@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <chrono>
 #include <functional>
@@ -35,6 +36,12 @@ QString peerText(QStringView text, qsizetype utf8Size = -1);
 QString peerText(const QString &text, qsizetype utf8Size = -1);
 // The same for text that arrived in UTF-8; only its beginning is converted.
 QString peerUtf8(QByteArrayView utf8);
+
+// A line put together in UTF-8 where lines are many (one per message from the phone): one of
+// usual length takes no memory of its own; writeUtf8() takes it.
+using LineBuffer = QVarLengthArray<char, 256>;
+// Appends `text` to `line` in UTF-8 as peerText() shows it.
+void appendPeerText(LineBuffer &line, QStringView text);
 
 // Lines that an outside party can make us write again and again (a device that reconnects in
 // a loop): at most `burst` lines per key in each `window`. The lines held back are counted,
