@@ -19,7 +19,8 @@ class WebSocketServerDelegate;
 class MessageDispatcher
 {
 public:
-    // Sends one message back over the link the message came from.
+    // Sends one message back over the link the message came from; called, if at all, before
+    // the handling call returns.
     using Reply = std::function<void(const OutgoingMessage &)>;
     using StoreChange = std::function<void(NotificationStore &)>;
     // Whether a message is logged as it is handled: by its type, the notification's id and

@@ -464,13 +464,14 @@ void WebSocketListener::receive(WebSocketConnection *connection, QByteArray utf8
 void WebSocketListener::dispatch(WebSocketConnection *connection, QByteArray utf8,
                                  MessageDispatcher::Trace trace)
 {
-    const QPointer<WebSocketConnection> origin(connection);
+    // The reply is sent during the call, while the connection is still there; the plain
+    // pointer keeps the function small enough to need no memory of its own.
     const bool queued = m_dispatcher->handleUtf8(
         std::move(utf8),
-        [origin](const OutgoingMessage &message) {
+        [connection](const OutgoingMessage &message) {
             const std::optional<QString> encoded = message.encode();
-            if (origin && encoded)
-                origin->sendText(*encoded);
+            if (connection && encoded)
+                connection->sendText(*encoded);
         },
         trace, &m_batch);
     if (!queued)

@@ -191,6 +191,10 @@ MainThreadBatch::~MainThreadBatch()
 
 void MainThreadBatch::add(std::function<void()> block)
 {
+    // Room for a whole batch at once: a burst fills batch after batch, and growing each one
+    // step by step costs an allocation and a move of the blocks at every step.
+    if (m_blocks.empty())
+        m_blocks.reserve(m_capacity);
     m_blocks.push_back(std::move(block));
     if (m_blocks.size() >= m_capacity)
         post();

@@ -1,10 +1,8 @@
 #include "CanonicalText.h"
 
-namespace {
-
 // Below U+0300 no character decomposes or combines with a neighbour, so such a text is
 // already in form C. Ids, packages and most names from the phone take this path.
-bool belowCombiningMarks(const QString &text)
+bool isPlainlyCanonical(QStringView text)
 {
     for (const QChar c : text) {
         if (c.unicode() >= 0x300)
@@ -13,11 +11,9 @@ bool belowCombiningMarks(const QString &text)
     return true;
 }
 
-} // namespace
-
 QString canonicalText(const QString &text)
 {
-    if (belowCombiningMarks(text))
+    if (isPlainlyCanonical(text))
         return text;
     return text.normalized(QString::NormalizationForm_C);
 }

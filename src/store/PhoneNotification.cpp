@@ -32,6 +32,8 @@ bool PhoneNotification::makeCanonical()
     // text, and nothing is written, so a shared action list is not copied either.
     bool changed = false;
     const auto update = [&changed](QString &text) {
+        if (isPlainlyCanonical(text))
+            return;
         QString canonicalForm = canonicalText(text);
         if (canonicalForm.isSharedWith(text))
             return;
@@ -42,6 +44,8 @@ bool PhoneNotification::makeCanonical()
     update(appPackage);
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const QString &actionId = actions.at(i).id;
+        if (isPlainlyCanonical(actionId))
+            continue;
         QString canonicalId = canonicalText(actionId);
         if (!canonicalId.isSharedWith(actionId)) {
             actions[i].id = std::move(canonicalId);

@@ -85,14 +85,28 @@ QString bounded(const QString &text, qsizetype maxBytes)
     return text.left(cut) + cutMark;
 }
 
+namespace {
+
+// Cuts `text` in place; a text that fits is left as it is, not even copied.
+void cutToFit(QString &text, qsizetype maxBytes)
+{
+    if (text.size() <= maxBytes / 3)
+        return;
+    QString cut = bounded(text, maxBytes);
+    if (!cut.isSharedWith(text))
+        text = std::move(cut);
+}
+
+} // namespace
+
 bool bound(PhoneNotification &n)
 {
     if (utf8Size(n.id) > identifier)
         return false;
-    n.appName = bounded(n.appName, appField);
-    n.appPackage = bounded(n.appPackage, appField);
-    n.title = bounded(n.title, title);
-    n.text = bounded(n.text, body);
+    cutToFit(n.appName, appField);
+    cutToFit(n.appPackage, appField);
+    cutToFit(n.title, title);
+    cutToFit(n.text, body);
     if (n.url && utf8Size(*n.url) > url)
         n.url.reset();
     const auto unfit = [](const NotificationAction &action) {
@@ -105,6 +119,8 @@ bool bound(PhoneNotification &n)
         && std::none_of(n.actions.cbegin(), n.actions.cend(), unfit)) {
         for (qsizetype i = 0; i < n.actions.size(); ++i) {
             const QString &label = n.actions.at(i).label;
+            if (label.size() <= actionLabel / 3)
+                continue;
             QString cut = bounded(label, actionLabel);
             if (!cut.isSharedWith(label))
                 n.actions[i].label = std::move(cut);
