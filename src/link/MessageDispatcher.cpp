@@ -191,12 +191,14 @@ bool MessageDispatcher::handleUtf8(QByteArray utf8, const Reply &reply, Trace tr
             return false;
         }
         // One weak reference for both look-ups keeps the block small: a burst makes many.
-        post([targets, n = std::move(n)] {
+        // The notification travels packed: its texts here go as soon as this call ends, and
+        // the block holds a single allocation of this thread until it comes back.
+        post([targets, packed = PackedNotification(n)] {
             if (targets.expired())
                 return;
             // What the store and the desktop popups keep for long is allocated here, apart
             // from this thread's short-lived memory, which can then go back after a burst.
-            const PhoneNotification own = n.ownCopy();
+            const PhoneNotification own = packed.unpack();
             if (const std::shared_ptr<Targets> live = targets.lock(); live && live->store)
                 live->store->addNotification(own);
             if (const std::shared_ptr<Targets> live = targets.lock()) {

@@ -298,7 +298,9 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
         emit seenAppsChanged();
     }
 
-    if (m_idCounts.remove(n.id)) {
+    // One look-up for the usual new id; an id already listed replaces its entries.
+    int &listed = m_idCounts[n.id];
+    if (listed > 0) {
         m_notifications.removeIf([this, &n](const PhoneNotification &e) {
             if (e.id != n.id)
                 return false;
@@ -306,7 +308,7 @@ void NotificationStore::addNotification(const PhoneNotification &notification)
             return true;
         });
     }
-    ++m_idCounts[n.id];
+    listed = 1;
     m_textBytes += PhoneTextLimits::memorySize(n);
     m_notifications.prepend(std::move(n));
     // The oldest arrivals leave, pinned or not; their pins wait for the next pruning.

@@ -44,14 +44,31 @@ public:
     // The same, in place; whether any text changed.
     bool makeCanonical();
 
-    // A copy that shares no text with this one.
-    PhoneNotification ownCopy() const;
-
     // All eight fields; texts compare as canonically equivalent, the timestamp exactly.
     friend bool operator==(const PhoneNotification &a, const PhoneNotification &b);
 };
 
 Q_DECLARE_METATYPE(PhoneNotification)
+
+// A notification in one piece of memory, for its way to another thread. Packing lays its texts
+// end to end in a single allocation; unpacking makes a notification whose texts are allocated
+// anew by the unpacking thread and share nothing with the pack, null and empty texts and
+// absent optional ones kept apart. The sending thread can let go of the original's many small
+// allocations at once and has only the pack to free once it comes back; the receiving thread
+// keeps what it unpacked in its own memory.
+class PackedNotification
+{
+public:
+    PackedNotification() = default;
+    explicit PackedNotification(const PhoneNotification &notification);
+
+    PhoneNotification unpack() const;
+
+private:
+    // Each text after its length in two UTF-16 units (see PhoneNotification.cpp).
+    QString m_data;
+    double m_timestamp = 0;
+};
 
 // Seconds since the Unix epoch, with the fraction.
 double currentUnixTime();

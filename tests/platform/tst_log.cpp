@@ -81,6 +81,12 @@ void TestLog::peerTextIsOneBoundedLine()
     QFETCH(QString, shown);
     QCOMPARE(Log::peerText(text), shown);
     QCOMPARE(Log::peerText(text, text.toUtf8().size()), shown);
+    // The busy paths' form (a line per message from the phone): the same, added in UTF-8 to
+    // what the line already holds.
+    Log::LineBuffer line;
+    line.append("id ", 3);
+    Log::appendPeerText(line, text);
+    QCOMPARE(QByteArray(line.constData(), line.size()), "id " + shown.toUtf8());
 }
 
 // Pelorn's standard output may be a pipe that nobody reads: logging must not stall the

@@ -51,7 +51,8 @@ private slots:
 
     void canonicallyEquivalentIdsAndPackagesMatch();
     void recordEqualityIsCanonical();
-    void ownCopySharesNoText();
+    void unpackedNotificationIsTheSameAndSharesNoText_data();
+    void unpackedNotificationIsTheSameAndSharesNoText();
 
     void screenshotListIsCappedNewestFirst();
     void clearedScreenshotListStartsAgain();
@@ -770,28 +771,73 @@ void TestNotificationStore::recordEqualityIsCanonical()
     QVERIFY(!(a == c));
 }
 
-void TestNotificationStore::ownCopySharesNoText()
+void TestNotificationStore::unpackedNotificationIsTheSameAndSharesNoText_data()
 {
-    PhoneNotification n = makeNotification("id-1", "com.example.chat");
-    n.actions = {{"reply", "Reply", true, QString("key")}, {"read", "Mark read", false, {}}};
-    n.url = QString("https://example.org/");
-    n.text = QString(""); // empty, not null
+    QTest::addColumn<PhoneNotification>("notification");
 
-    const PhoneNotification copy = n.ownCopy();
+    PhoneNotification chat = makeNotification("id-1", "com.example.chat");
+    chat.actions = {{"reply", "Reply", true, QString("key")}, {"read", "Mark read", false, {}}};
+    chat.url = QString("https://example.org/");
+    chat.text = QString(""); // empty, not null
+    chat.timestamp = 1767225600.123;
+    QTest::newRow("actions, address, empty text") << chat;
+
+    // Null texts, an address and a reply key that are there but null or empty: each comes
+    // back as it went, not as its neighbour.
+    PhoneNotification sparse;
+    sparse.id = "n";
+    sparse.url = QString();
+    sparse.actions = {{"a", QString(), false, QString("")}, {QString(""), "b", true, QString()}};
+    QTest::newRow("null and empty apart") << sparse;
+
+    PhoneNotification wide = makeNotification("ü-2", "org.example");
+    wide.title = QString::fromUtf8("שלום 😀") + QChar(0xd800) + "x"; // a lone surrogate too
+    wide.text = QString(64 * 1024, QChar(0xe9));
+    for (int i = 0; i < 10; ++i)
+        wide.actions.append({QString("a%1").arg(i), QString(256, 'l'), i % 2 == 0, {}});
+    QTest::newRow("long texts, ten actions, beyond 16 bits") << wide;
+
+    QTest::newRow("empty record") << PhoneNotification();
+}
+
+// The link hands notifications to the main thread packed; what the main thread unpacks is what
+// it keeps, in its own memory, so nothing of it may still point into the pack or the original.
+void TestNotificationStore::unpackedNotificationIsTheSameAndSharesNoText()
+{
+    QFETCH(PhoneNotification, notification);
+    const PhoneNotification &n = notification;
+    const PackedNotification packed(n);
+    const PhoneNotification copy = packed.unpack();
+
     QCOMPARE(copy, n);
-    QCOMPARE(copy.actions.at(0).remoteInputKey, n.actions.at(0).remoteInputKey);
-    QCOMPARE(copy.actions.at(1).remoteInputKey, std::nullopt);
-    QVERIFY(!copy.text.isNull());
-    using Texts = std::pair<const QString *, const QString *>;
-    for (const auto &[mine, theirs] :
-         std::initializer_list<Texts>{std::pair(&copy.id, &n.id), std::pair(&copy.appName, &n.appName),
-          std::pair(&copy.appPackage, &n.appPackage), std::pair(&copy.title, &n.title),
-          std::pair(&copy.actions.at(0).id, &n.actions.at(0).id),
-          std::pair(&copy.actions.at(0).label, &n.actions.at(0).label),
-          std::pair(&*copy.actions.at(0).remoteInputKey, &*n.actions.at(0).remoteInputKey),
-                                      std::pair(&*copy.url, &*n.url)})
-        QVERIFY2(!mine->isSharedWith(*theirs), qPrintable(*mine));
-    QVERIFY(!copy.actions.isSharedWith(n.actions));
+    QCOMPARE(copy.timestamp, n.timestamp);
+    QCOMPARE(copy.actions.size(), n.actions.size());
+    QCOMPARE(copy.url.has_value(), n.url.has_value());
+    // Equality above is canonical and takes null for empty: each text is checked as it is.
+    std::vector<std::pair<const QString *, const QString *>> texts = {
+        {&copy.id, &n.id}, {&copy.appName, &n.appName}, {&copy.appPackage, &n.appPackage},
+        {&copy.title, &n.title}, {&copy.text, &n.text}};
+    if (n.url)
+        texts.emplace_back(&*copy.url, &*n.url);
+    for (qsizetype i = 0; i < n.actions.size(); ++i) {
+        const NotificationAction &mine = copy.actions.at(i);
+        const NotificationAction &theirs = n.actions.at(i);
+        QCOMPARE(mine.hasRemoteInput, theirs.hasRemoteInput);
+        QCOMPARE(mine.remoteInputKey.has_value(), theirs.remoteInputKey.has_value());
+        texts.emplace_back(&mine.id, &theirs.id);
+        texts.emplace_back(&mine.label, &theirs.label);
+        if (theirs.remoteInputKey)
+            texts.emplace_back(&*mine.remoteInputKey, &*theirs.remoteInputKey);
+    }
+    for (const auto &[mine, theirs] : texts) {
+        QCOMPARE(mine->size(), theirs->size());
+        QVERIFY2(std::equal(mine->cbegin(), mine->cend(), theirs->cbegin()), qPrintable(*mine));
+        QCOMPARE(mine->isNull(), theirs->isNull());
+        if (!theirs->isEmpty())
+            QVERIFY2(!mine->isSharedWith(*theirs), qPrintable(*mine));
+    }
+    if (!n.actions.isEmpty())
+        QVERIFY(!copy.actions.isSharedWith(n.actions));
 }
 
 void TestNotificationStore::screenshotNameIsCutForTheList()
