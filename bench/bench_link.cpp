@@ -5,6 +5,7 @@
 #include "link/IncomingMessage.h"
 #include "link/TlsIdentity.h"
 #include "link/WebSocketServer.h"
+#include "link/WebSocketOptions.h"
 #include "link/WebSocketServerDelegate.h"
 #include "store/NotificationStore.h"
 
@@ -57,8 +58,8 @@ public:
     std::atomic<Mode> mode{echo};
     std::atomic<int> *batchesOnMain = nullptr;
     // decodeAndHandOver: the decoded messages themselves go to the main thread, in blocks of
-    // up to 64 posted once the frames read together are through, as the phone link hands
-    // them over.
+    // up to WebSocketOptions::maxBatch posted once the frames read together are through, as
+    // the phone link hands them over.
     int *messagesOnMain = nullptr;
 
     void start(const TLSIdentity &identity)
@@ -100,7 +101,7 @@ private:
     void handOver(std::optional<IncomingMessage> message)
     {
         m_decoded.push_back(std::move(message));
-        if (m_decoded.size() >= 64)
+        if (m_decoded.size() >= WebSocketOptions::maxBatch)
             postDecoded();
         else if (m_decoded.size() == 1)
             QMetaObject::invokeMethod(this, &BareServer::postDecoded, Qt::QueuedConnection);

@@ -60,8 +60,10 @@ struct WebSocketOptions
     // catches up within a few milliseconds.
     static constexpr std::size_t pauseReadingAtBacklog = 256;
     static constexpr std::size_t resumeReadingAtBacklog = 64;
-    // The most messages whose main-thread work is handed over at once.
-    static constexpr std::size_t maxBatch = 64;
+    // The most messages whose main-thread work is handed over at once. Each hand-over may
+    // wake the main thread, which costs the link more than a message's dispatch; well below
+    // pauseReadingAtBacklog, so that a full batch alone never pauses reading.
+    static constexpr std::size_t maxBatch = 128;
     // How often a paused link looks at the main thread's backlog.
     static constexpr std::chrono::milliseconds backlogCheckInterval{2};
 

@@ -64,11 +64,12 @@ struct Writer
         for (;;) {
             quint64 lost = 0;
             int out = STDOUT_FILENO;
+            qsizetype gathered = 0;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return !lines.empty() || dropped > 0; });
                 batch.swap(lines);
-                lineCount = 0;
+                gathered = std::exchange(lineCount, 0);
                 lost = std::exchange(dropped, 0);
                 writing = true;
                 out = fd;
@@ -92,11 +93,12 @@ struct Writer
                 }
             }
             idle.notify_all();
-            // Lines came in while these were written, or this thread was woken twice within
-            // a moment: a burst is on. Its lines gather for a moment and go out together,
-            // instead of each waking this thread (and costing whoever logs it a wake-up
-            // call). A line at rest is written at once.
-            const bool burst = more || woke - previousWake < burstGathering;
+            // Lines came in while these were written, several had gathered, or this thread
+            // was woken twice within a moment: a burst is on. Its lines gather for a moment
+            // and go out together, instead of each waking this thread (and costing whoever
+            // logs it a wake-up call, which on a busy link is dearer than the line). A line at
+            // rest is written at once.
+            const bool burst = more || gathered > 1 || woke - previousWake < burstGathering;
             previousWake = woke;
             if (burst)
                 std::this_thread::sleep_for(burstGathering);
