@@ -76,6 +76,12 @@ public:
     }
     ~ThreadedPhone()
     {
+        // The work queued before is seen to be over here through an atomic, which the thread
+        // checker sees (Qt's own wait it does not: this object's memory is reused next).
+        std::atomic<bool> over{false};
+        run([&over] { over.store(true, std::memory_order_release); });
+        while (!over.load(std::memory_order_acquire))
+            QThread::yieldCurrentThread();
         // Deleted as the thread ends.
         m_socket->deleteLater();
         m_thread.quit();
