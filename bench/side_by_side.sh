@@ -100,7 +100,11 @@ CONF
     if [ "$program" = pelorn ]; then
         "$build/src/pelorn" > "$work/pelorn.log" 2>&1 & pelorn=$!; pids+=("$pelorn")
         item=$(firstItem)
-        [ -n "$item" ] || { echo "Pelorn's tray icon never registered" >&2; exit 1; }
+        if [ -z "$item" ]; then
+            echo "Pelorn's tray icon never registered (display $DISPLAY); its log ends:" >&2
+            tail -n 20 "$work/pelorn.log" >&2
+            exit 1
+        fi
         for _ in $(seq 300); do
             [ "$(busctl --user get-property app.pelorn.Pelorn /app/pelorn/Pelorn \
                 app.pelorn.Pelorn ServerListening 2>/dev/null)" = "b true" ] && break
